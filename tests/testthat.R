@@ -1,0 +1,4 @@
+library(testthat)
+library(kelbim)
+
+test_check("kelbim")
