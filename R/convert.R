@@ -1,0 +1,85 @@
+# The native routines read their arguments in R's storage types as they come
+# and convert nothing. These helpers turn what users type (10 for 10L, whole
+# doubles for indices, integer ranges) into those types, and refuse what
+# cannot be converted without changing its value.
+
+as_count <- function(n) {
+  check_numeric(n, "n")
+  if (length(n) != 1L) {
+    stop(sprintf("`n` must have length 1, not %d.", length(n)), call. = FALSE)
+  }
+  if (!is.na(n) && (n != trunc(n) || abs(n) > .Machine$integer.max)) {
+    stop(sprintf("`n` must be a whole number within R's integer range, not %s.",
+                 format(n, digits = 17L)), call. = FALSE)
+  }
+  as_whole(n, "n")
+}
+
+as_range <- function(range) {
+  check_numeric(range, "range")
+  if (length(range) != 2L) {
+    stop(sprintf("`range` must have length 2, not %d.", length(range)),
+         call. = FALSE)
+  }
+  as_double(range)
+}
+
+# Indices beyond R's integer range name no cell, so they become NA, which
+# the routine answers with NA.
+as_index <- function(index) {
+  check_numeric(index, "index")
+  as_whole(index, "index")
+}
+
+as_coord <- function(coord) {
+  check_numeric(coord, "coord")
+  as_double(coord)
+}
+
+as_double <- function(x) {
+  if (is.double(x)) x else as.double(x)
+}
+
+# Whole numbers to integers, without a coercion warning: values beyond R's
+# integer range become NA.
+as_whole <- function(x, arg) {
+  if (is.integer(x)) {
+    return(x)
+  }
+  if (is.logical(x)) {
+    return(rep(NA_integer_, length(x)))
+  }
+  fraction <- which(x != trunc(x))
+  if (length(fraction) > 0L) {
+    i <- fraction[1L]
+    stop(sprintf("`%s` must hold whole numbers only; element %d is %s.",
+                 arg, i, format(x[i], digits = 17L)), call. = FALSE)
+  }
+  x[which(abs(x) > .Machine$integer.max)] <- NA
+  as.integer(x)
+}
+
+# Numbers, or missing values alone (R writes a bare NA as logical); classed
+# objects such as factors and dates are refused, not reinterpreted.
+check_numeric <- function(x, arg) {
+  plain <- !is.object(x)
+  if (plain && (is.numeric(x) || (is.logical(x) && all(is.na(x))))) {
+    return(invisible(x))
+  }
+  stop(sprintf("`%s` must be numeric, not %s.", arg, describe(x)),
+       call. = FALSE)
+}
+
+describe <- function(x) {
+  if (is.null(x)) {
+    "NULL"
+  } else if (is.object(x)) {
+    sprintf("a <%s> object", class(x)[1L])
+  } else if (is.atomic(x)) {
+    sprintf("a %s vector", typeof(x))
+  } else if (is.function(x)) {
+    "a function"
+  } else {
+    sprintf("an object of type %s", typeof(x))
+  }
+}

@@ -1,0 +1,22 @@
+#' kelbim: exact cell arithmetic for regular grids
+#'
+#' kelbim does the arithmetic of regular grids one axis at a time, in native
+#' code and on plain vectors. An axis is `n` cells of equal width over
+#' `range = c(min, max)`.
+#'
+#' * [coord_centre()]: the centre of every cell of an axis;
+#' * [coord_from_index()]: the centre of cells given by index;
+#' * [index_from_coord()]: the index of the cell that holds each coordinate;
+#' * [plot_axis()]: a picture of an axis, its cells and both numberings.
+#'
+#' Cell indices are **0-based**, unlike most of R. [coord_from_index()]
+#' counts cells from the min end of the axis (cell 0 touches `min`), and
+#' [index_from_coord()] counts them from the max end (cell 0 touches `max`).
+#'
+#' Every result is a new double vector, exact to the last bit: each
+#' subtraction, division, product and sum is rounded to double on its own,
+#' whatever compiler flags the package was built with.
+#'
+#' @useDynLib kelbim, .registration = TRUE
+#' @keywords internal
+"_PACKAGE"
