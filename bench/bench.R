@@ -37,8 +37,10 @@ time_pair <- function(a, b, env, n) {
   reps <- samples(n)
   ta <- tb <- numeric(reps)
   for (r in seq_len(reps)) {
-    # A collection left over from the last sample would land on either side.
-    gc(FALSE)
+    # The results of the last sample are freed now rather than by a
+    # collection that lands on either side of this one. A minor collection
+    # frees them; a full one costs far more than a short call.
+    gc(verbose = FALSE, full = FALSE)
     if (r %% 2 == 1) {
       ta[r] <- time_call(a, env, calls)
       tb[r] <- time_call(b, env, calls)
@@ -141,7 +143,7 @@ for (n in sizes) {
         job = j$job, n = format(n, scientific = TRUE), against = a[[1]],
         ratio = t$ratio, goal = goal, time = format_time(t$time),
         mem = format_bytes(mine), mem_other = format_bytes(bytes(a[[2]], env)),
-        result = format_bytes(8 * n)
+        result = format_bytes(as.numeric(object.size(double(n))))
       )
       cat(sprintf("%-18s n=%-6g vs %-15s ratio %.3f\n", j$job, n, a[[1]],
                   t$ratio))

@@ -88,7 +88,6 @@ int indices_sse2(double *res, const double *x, int len, double min, double max,
   const __m128d vstep = _mm_set1_pd(step);
   const __m128d vlast = _mm_set1_pd(last);
   const __m128d vna = _mm_set1_pd(na);
-  const __m128d sign = _mm_set1_pd(-0.0);
   int i = 0;
   for (; len - i >= 2; i += 2) {
     const __m128d xi = _mm_loadu_pd(x + i);
@@ -96,16 +95,15 @@ int indices_sse2(double *res, const double *x, int len, double min, double max,
         _mm_or_pd(_mm_cmpgt_pd(xi, vmax), _mm_cmplt_pd(xi, vmin));
     const __m128d q = _mm_div_pd(_mm_sub_pd(vmax, xi), vstep);
     // Where neither test holds, q is NaN, a zero or positive. Clamped to
-    // last first, it lies in [0, count - 1], where truncating through int32
-    // matches trunc(), and a quotient of count or more comes out as last, as
-    // in the one-element loop. NaN lanes take q itself, payload and all.
-    const __m128d clamped = _mm_min_pd(vlast, q);
-    // trunc() keeps the sign of q, which is -0 where max is -0 and x is +0;
-    // the round trip through int32 drops it, so it is put back.
-    const __m128d k = _mm_or_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(clamped)),
-                                _mm_and_pd(q, sign));
-    const __m128d nan = _mm_cmpunord_pd(q, q);
-    _mm_storeu_pd(res + i, blend(off, vna, blend(nan, q, k)));
+    // last, it lies in [0, count - 1], where truncating through int32 gives
+    // trunc(), and a quotient of count or more comes out as last, as in the
+    // one-element loop. The minimum with q itself then puts back what the
+    // int32 round trip loses: minpd returns its second operand when either
+    // is NaN and when both are zeros, so NaN lanes take q, payload and all,
+    // and a q of -0 (max is -0, x is +0) stays -0, as trunc() keeps it.
+    const __m128d k = _mm_min_pd(
+        _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_min_pd(vlast, q))), q);
+    _mm_storeu_pd(res + i, blend(off, vna, k));
   }
   return i;
 }
