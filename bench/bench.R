@@ -21,7 +21,7 @@ sizes <- if (length(args) >= 2) as.numeric(args[-1]) else c(1e3, 1e5, 1e7)
 # Short calls are timed in batches so that the clock's own cost and
 # resolution do not count; long ones need fewer samples to settle.
 batch_size <- function(n) max(1, round(1e6 / n))
-samples <- function(n) if (n >= 1e6) 41 else 101
+samples <- function(n) if (n >= 1e6) 21 else 101
 
 # Times `calls` evaluations of a call; the call is built once so that the
 # loop evaluates nothing else.
@@ -31,7 +31,7 @@ time_call <- function(call, env, calls) {
   (hires_time() - start) / calls
 }
 
-# Median of the ratios time(a) / time(b), and the median time of a.
+# Median of the ratios time(a) / time(b), and the median times of a and b.
 time_pair <- function(a, b, env, n) {
   calls <- batch_size(n)
   reps <- samples(n)
@@ -49,7 +49,7 @@ time_pair <- function(a, b, env, n) {
       ta[r] <- time_call(a, env, calls)
     }
   }
-  list(ratio = median(ta / tb), time = median(ta))
+  list(ratio = median(ta / tb), time = median(ta), other = median(tb))
 }
 
 # Bytes R allocates while evaluating the call once.
@@ -142,7 +142,7 @@ for (n in sizes) {
       rows[[length(rows) + 1]] <- data.frame(
         job = j$job, n = format(n, scientific = TRUE), against = a[[1]],
         ratio = t$ratio, goal = goal, time = format_time(t$time),
-        mem = format_bytes(mine), mem_other = format_bytes(bytes(a[[2]], env)),
+        other = format_time(t$other), mem = format_bytes(mine), mem_other = format_bytes(bytes(a[[2]], env)),
         result = format_bytes(as.numeric(object.size(double(n))))
       )
       cat(sprintf("%-18s n=%-6g vs %-15s ratio %.3f\n", j$job, n, a[[1]],
@@ -153,27 +153,35 @@ for (n in sizes) {
 }
 tab <- do.call(rbind, rows)
 
+processor <- function() {
+  if (!file.exists("/proc/cpuinfo")) return(Sys.info()[["machine"]])
+  info <- readLines("/proc/cpuinfo")
+  field <- function(name) {
+    sub(".*:\\s*", "", grep(paste0("^", name, "\\s*:"), info, value = TRUE)[1])
+  }
+  sprintf("%s (family %s, model %s)", field("model name"), field("cpu family"),
+          field("model"))
+}
+
 met <- ifelse(is.na(tab$goal), "",
               ifelse(tab$ratio <= tab$goal, "yes", "**no**"))
-goal <- ifelse(is.na(tab$goal), "",
-               ifelse(tab$goal < 1, sprintf("≥ %g× faster", 1 / tab$goal),
-                      sprintf("≤ %.2f", tab$goal)))
-speed <- ifelse(tab$ratio < 1, sprintf(" (%.1f× faster)", 1 / tab$ratio), "")
+goal <- ifelse(is.na(tab$goal), "", sprintf("≤ %.2f", tab$goal))
+tunables <- Sys.getenv("GLIBC_TUNABLES")
 lines <- c(
-  sprintf("Machine: %s, %d cores; %s; %s.",
-          sub(".*: ", "", grep("^model name", readLines("/proc/cpuinfo"),
-                               value = TRUE)[1]),
+  sprintf("Machine: %s, %d cores; %s; %s.", processor(),
           parallel::detectCores(), R.version.string,
           format(Sys.time(), "%Y-%m-%d %H:%M UTC", tz = "UTC")),
-  sprintf("kelbim %s, terra %s, bench %s.", packageVersion("kelbim"),
-          packageVersion("terra"), packageVersion("bench")),
+  sprintf("kelbim %s, terra %s, bench %s%s.", packageVersion("kelbim"),
+          packageVersion("terra"), packageVersion("bench"),
+          if (nzchar(tunables)) paste0("; GLIBC_TUNABLES=", tunables) else ""),
   "",
-  paste("| routine | n | against | time ratio (median) | goal at 1e7 | met",
-        "| kelbim time | kelbim memory | other memory | result size |"),
-  "|---|---|---|---|---|---|---|---|---|---|",
-  sprintf("| `%s` | %s | %s | %.3f%s | %s | %s | %s | %s | %s | %s |",
-          tab$job, tab$n, tab$against, tab$ratio, speed, goal, met, tab$time,
-          tab$mem, tab$mem_other, tab$result)
+  paste("| routine | n | against | time ratio (median) | goal | met",
+        "| kelbim time | other time | kelbim memory | other memory",
+        "| result size |"),
+  "|---|---|---|---|---|---|---|---|---|---|---|",
+  sprintf("| `%s` | %s | %s | %.3f | %s | %s | %s | %s | %s | %s | %s |",
+          tab$job, tab$n, tab$against, tab$ratio, goal, met, tab$time,
+          tab$other, tab$mem, tab$mem_other, tab$result)
 )
 writeLines(lines, out)
 cat(lines, sep = "\n")
