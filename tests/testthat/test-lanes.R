@@ -51,6 +51,26 @@ with_special <- function(fill, special, len, pos) {
   x
 }
 
+# Each grid is a count, a range, the ordinary values and the special ones.
+expect_every_lane <- function(routine, rule, grids) {
+  name <- deparse(substitute(routine))
+  for (g in grids) {
+    expect_same_bits(routine(g[[1]], g[[2]], g[[3]][0]), double(),
+                     paste(name, "of an empty vector"))
+    for (len in lengths) {
+      for (pos in seq_len(len)) {
+        for (special in g[[4]]) {
+          v <- with_special(g[[3]], special, len, pos)
+          shown <- if (is.double(v)) digits17(v) else deparse(v)
+          expect_same_bits(routine(g[[1]], g[[2]], v), rule(g[[1]], g[[2]], v),
+                           paste0(name, "(", g[[1]], ", ", digits17(g[[2]]),
+                                  ", ", shown, ")"))
+        }
+      }
+    }
+  }
+}
+
 test_that("index_from_coord_: every special value in every lane", {
   grids <- list(
     list(10L, c(0, 100), c(95, 5, 37.5, 62.5, 12.5),
@@ -69,22 +89,7 @@ test_that("index_from_coord_: every special value in every lane", {
     # The step underflows to 0: x = max gives 0 / 0.
     list(3L, c(0, 5e-324), c(0, 5e-324), list(0, 5e-324, 1, NA_real_))
   )
-  for (g in grids) {
-    expect_same_bits(index_from_coord_(g[[1]], g[[2]], double()), double(),
-                     "empty")
-    for (len in lengths) {
-      for (pos in seq_len(len)) {
-        for (special in g[[4]]) {
-          x <- with_special(g[[3]], special, len, pos)
-          expect_same_bits(
-            index_from_coord_(g[[1]], g[[2]], x), rule_indices(g[[1]], g[[2]], x),
-            paste0("index_from_coord_(", g[[1]], ", ", digits17(g[[2]]), ", ",
-                   digits17(x), ")")
-          )
-        }
-      }
-    }
-  }
+  expect_every_lane(index_from_coord_, rule_indices, grids)
 })
 
 test_that("coord_from_index_: every special index in every lane", {
@@ -97,23 +102,7 @@ test_that("coord_from_index_: every special index in every lane", {
          list(big - 1L, big, NA_integer_, -1L)),
     list(4L, c(-1e308, 1e308), c(1L, 2L, 3L), list(0L, 4L, NA_integer_))
   )
-  for (g in grids) {
-    expect_same_bits(coord_from_index_(g[[1]], g[[2]], integer()), double(),
-                     "empty")
-    for (len in lengths) {
-      for (pos in seq_len(len)) {
-        for (special in g[[4]]) {
-          index <- with_special(g[[3]], special, len, pos)
-          expect_same_bits(
-            coord_from_index_(g[[1]], g[[2]], index),
-            rule_index_centres(g[[1]], g[[2]], index),
-            paste0("coord_from_index_(", g[[1]], ", ", digits17(g[[2]]), ", ",
-                   deparse(index), ")")
-          )
-        }
-      }
-    }
-  }
+  expect_every_lane(coord_from_index_, rule_index_centres, grids)
 })
 
 test_that("coord_centre_: every count from 0 to 9 and a few odd ones", {
