@@ -26,6 +26,10 @@ samples <- function(n) if (n >= 1e6) 21 else 101
 # Times `calls` evaluations of a call; the call is built once so that the
 # loop evaluates nothing else.
 time_call <- function(call, env, calls) {
+  # Results of earlier calls are freed now rather than by a collection that
+  # lands inside the timing. A minor collection frees them; a full one would
+  # cost far more than a short call.
+  gc(verbose = FALSE, full = FALSE)
   start <- hires_time()
   for (k in seq_len(calls)) eval(call, env)
   (hires_time() - start) / calls
@@ -37,10 +41,6 @@ time_pair <- function(a, b, env, n) {
   reps <- samples(n)
   ta <- tb <- numeric(reps)
   for (r in seq_len(reps)) {
-    # The results of the last sample are freed now rather than by a
-    # collection that lands on either side of this one. A minor collection
-    # frees them; a full one costs far more than a short call.
-    gc(verbose = FALSE, full = FALSE)
     if (r %% 2 == 1) {
       ta[r] <- time_call(a, env, calls)
       tb[r] <- time_call(b, env, calls)

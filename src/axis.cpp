@@ -40,14 +40,18 @@ __m128d blend(__m128d mask, __m128d yes, __m128d no) {
 int centres_sse2(double *res, int count, double step, double base) {
   const __m128d vstep = _mm_set1_pd(step);
   const __m128d vbase = _mm_set1_pd(base);
-  const __m128d two = _mm_set1_pd(2.0);
-  // Whole numbers below 2^53 are exact in double, so adding 2 per pass gives
-  // the same i as converting it.
-  __m128d vi = _mm_set_pd(1.0, 0.0);
+  const __m128d four = _mm_set1_pd(4.0);
+  // Whole numbers below 2^53 are exact in double, so counting i up in
+  // doubles gives the same i as converting it. Two counters, so that each
+  // addition waits on the one four elements back rather than on the last.
+  __m128d lo = _mm_set_pd(1.0, 0.0);
+  __m128d hi = _mm_set_pd(3.0, 2.0);
   int i = 0;
-  for (; count - i >= 2; i += 2) {
-    _mm_storeu_pd(res + i, _mm_add_pd(_mm_mul_pd(vi, vstep), vbase));
-    vi = _mm_add_pd(vi, two);
+  for (; count - i >= 4; i += 4) {
+    _mm_storeu_pd(res + i, _mm_add_pd(_mm_mul_pd(lo, vstep), vbase));
+    _mm_storeu_pd(res + i + 2, _mm_add_pd(_mm_mul_pd(hi, vstep), vbase));
+    lo = _mm_add_pd(lo, four);
+    hi = _mm_add_pd(hi, four);
   }
   return i;
 }
