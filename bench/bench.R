@@ -142,7 +142,8 @@ for (n in sizes) {
       rows[[length(rows) + 1]] <- data.frame(
         job = j$job, n = format(n, scientific = TRUE), against = a[[1]],
         ratio = t$ratio, goal = goal, time = format_time(t$time),
-        other = format_time(t$other), mem = format_bytes(mine), mem_other = format_bytes(bytes(a[[2]], env)),
+        other = format_time(t$other), mem = format_bytes(mine),
+        mem_other = format_bytes(bytes(a[[2]], env)),
         result = format_bytes(as.numeric(object.size(double(n))))
       )
       cat(sprintf("%-18s n=%-6g vs %-15s ratio %.3f\n", j$job, n, a[[1]],

@@ -75,12 +75,12 @@ int index_centres_sse2(double *res, const int *idx, int len, int count,
     const __m128d valid_hi = _mm_castsi128_pd(_mm_unpackhi_epi32(valid, valid));
     const __m128d e_lo = _mm_cvtepi32_pd(e);
     const __m128d e_hi = _mm_cvtepi32_pd(_mm_unpackhi_epi64(e, e));
-    _mm_storeu_pd(res + i, blend(valid_lo,
-                                  _mm_add_pd(_mm_mul_pd(e_lo, vstep), vbase),
-                                  vna));
-    _mm_storeu_pd(res + i + 2, blend(valid_hi,
-                                      _mm_add_pd(_mm_mul_pd(e_hi, vstep), vbase),
-                                      vna));
+    _mm_storeu_pd(res + i,
+                  blend(valid_lo, _mm_add_pd(_mm_mul_pd(e_lo, vstep), vbase),
+                        vna));
+    _mm_storeu_pd(res + i + 2,
+                  blend(valid_hi, _mm_add_pd(_mm_mul_pd(e_hi, vstep), vbase),
+                        vna));
   }
   return i;
 }
