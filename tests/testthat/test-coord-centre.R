@@ -25,7 +25,9 @@ test_that("centres run from the min end, each operation rounded on its own", {
 
 test_that("a short count or range vector is refused, not read past its end", {
   expect_error_message(coord_centre_(integer(), c(0, 1)), messages$size)
+  expect_error_message(coord_centre_(NULL, c(0, 1)), messages$size)
   expect_error_message(coord_centre_(3L, 0), messages$range)
+  expect_error_message(coord_centre_(3L, double()), messages$range)
   expect_error_message(coord_centre_(3L, NULL), messages$range)
   expect_identical(coord_centre_(2L, c(0, 1)), c(0.25, 0.75))
 })
