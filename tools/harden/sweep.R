@@ -86,7 +86,12 @@ call_routine <- function(routine, args) {
 }
 
 # NULL when the call behaved, otherwise what went wrong.
-judge <- function(routine, pick, expected) {
+judge <- function(routine, pick) {
+  expected <- if (length(pick) == arities[[routine]]) {
+    expected_length(routine, pick)
+  } else {
+    NA
+  }
   args <- pool[pick]
   out <- tryCatch(list(value = call_routine(routine, args)),
     error = function(e) list(error = conditionMessage(e))
@@ -118,6 +123,15 @@ judge <- function(routine, pick, expected) {
   problem
 }
 
+# Under valgrind a call costs a hundredfold, and valgrind's report is the
+# judge of what matters there: with KELBIM_SWEEP_CALLS_ONLY set, a call only
+# has to come back to R, with a value or an error.
+calls_only <- nzchar(Sys.getenv("KELBIM_SWEEP_CALLS_ONLY"))
+come_back <- function(routine, pick) {
+  tryCatch(call_routine(routine, pool[pick]), error = function(e) NULL)
+  NULL
+}
+
 # Every combination of pool objects as the routine's arguments, then each
 # pool object repeated for every wrong number of arguments.
 picks <- function(routine) {
@@ -136,12 +150,11 @@ sweep <- function(routine) {
   passed <- 0L
   failed <- 0L
   for (pick in picks(routine)) {
-    expected <- if (length(pick) == arities[[routine]]) {
-      expected_length(routine, pick)
+    problem <- if (calls_only) {
+      come_back(routine, pick)
     } else {
-      NA
+      judge(routine, pick)
     }
-    problem <- judge(routine, pick, expected)
     if (is.null(problem)) {
       passed <- passed + 1L
     } else {
@@ -151,6 +164,11 @@ sweep <- function(routine) {
           paste(names(pool)[pick], collapse = ", "), problem))
       }
     }
+  }
+  ref <- reference[[routine]]
+  if (!identical(call_routine(routine, ref[[1]]), ref[[2]])) {
+    failed <- failed + 1L
+    cat(routine, "went wrong after the sweep\n")
   }
   if (!identical(serialize(pool, NULL), before)) {
     failed <- failed + 1L
