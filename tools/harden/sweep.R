@@ -9,11 +9,13 @@
 # Appends "passed failed" (one per call) to the file named by KELBIM_COUNTS
 # and exits non-zero when any call misbehaved.
 library(kelbim)
-here <- dirname(sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE)[1]))
+script <- grep("^--file=", commandArgs(), value = TRUE)[[1]]
+here <- dirname(sub("^--file=", "", script))
 source(file.path(here, "pool.R"))
 
-# A warning, such as R's note of an unbalanced protection stack, fails the
-# call it comes from: it becomes an error that no known message matches.
+# A warning fails the call it comes from: it becomes an error that no known
+# message matches. (R notes an unbalanced protection stack on stderr instead,
+# where tools/harden/sweep looks for it.)
 options(warn = 2)
 
 arities <- c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L)
@@ -22,7 +24,10 @@ arities <- c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L)
 reference <- list(
   coord_centre_ = list(list(4L, c(0, 1)), c(0.125, 0.375, 0.625, 0.875)),
   coord_from_index_ = list(list(10L, c(0, 100), c(0L, 9L, 10L)), c(5, 95, NA)),
-  index_from_coord_ = list(list(10L, c(0, 100), c(95, 100.1, NaN)), c(0, NA, NaN))
+  index_from_coord_ = list(
+    list(10L, c(0, 100), c(95, 100.1, NaN)),
+    c(0, NA, NaN)
+  )
 )
 
 # The errors a call may end in: the library's own checks, R's accessors
@@ -31,7 +36,10 @@ reference <- list(
 known_error <- paste(c(
   "^bad dimension ncol or nrow is < 1 or missing$",
   "^bad extent, xmax <= xmin, ymax <= ymin, or missing values$",
-  "^(INTEGER|REAL)\\(\\) can only be applied to a '(integer|numeric)', not a '[A-Za-z]+'$",
+  paste0(
+    "^(INTEGER|REAL)\\(\\) can only be applied to a '(integer|numeric)', ",
+    "not a '[A-Za-z]+'$"
+  ),
   "^LENGTH or similar applied to [a-z]+ object$",
   "^negative length vectors are not allowed$",
   "^Incorrect number of arguments \\([0-9]+\\), expecting [0-9]+ for '[a-z_]+'$"
@@ -49,16 +57,20 @@ is_known_error <- function(message) {
 }
 
 # What the routines may rely on in each pool object, worked out once.
-is_vector <- vapply(pool, function(x) is.null(x) || is.atomic(x) || is.list(x), TRUE)
 int_storage <- vapply(pool, typeof, "") %in% c("integer", "logical")
 real_storage <- vapply(pool, typeof, "") == "double"
-lengths <- vapply(pool, function(x) if (is.function(x)) 0L else length(x), 0L)
+sizes <- lengths(pool)
 first_int <- vapply(seq_along(pool), function(i) {
-  if (int_storage[[i]] && lengths[[i]] >= 1) as.integer(unclass(pool[[i]])[[1]]) else NA_integer_
+  if (int_storage[[i]] && sizes[[i]] >= 1) {
+    as.integer(unclass(pool[[i]])[[1]])
+  } else {
+    NA_integer_
+  }
 }, 0L)
 good_range <- vapply(seq_along(pool), function(i) {
   x <- pool[[i]]
-  real_storage[[i]] && lengths[[i]] >= 2 && all(is.finite(x[1:2])) && x[[1]] < x[[2]]
+  real_storage[[i]] && sizes[[i]] >= 2 && all(is.finite(x[1:2])) &&
+    x[[1]] < x[[2]]
 }, TRUE)
 addresses <- vapply(pool, rlang::obj_address, "")
 
@@ -69,16 +81,20 @@ addresses <- vapply(pool, rlang::obj_address, "")
 expected_length <- function(routine, pick) {
   n <- pick[[1]]
   range <- pick[[2]]
-  if (!int_storage[[n]] || lengths[[n]] < 1) return(NA)
-  if (!real_storage[[range]] || lengths[[range]] < 2) return(NA)
+  if (!int_storage[[n]] || sizes[[n]] < 1) return(NA)
+  if (!real_storage[[range]] || sizes[[range]] < 2) return(NA)
   count <- first_int[[n]]
   if (routine == "coord_centre_") {
     return(if (is.na(count) || count < 0) NA else count)
   }
   if (is.na(count) || count < 1 || !good_range[[range]]) return(NA)
   x <- pick[[3]]
-  fits <- if (routine == "coord_from_index_") int_storage[[x]] else real_storage[[x]]
-  if (fits) lengths[[x]] else NA
+  fits <- if (routine == "coord_from_index_") {
+    int_storage[[x]]
+  } else {
+    real_storage[[x]]
+  }
+  if (fits) sizes[[x]] else NA
 }
 
 call_routine <- function(routine, args) {
@@ -117,7 +133,8 @@ judge <- function(routine, pick) {
   } else if (!identical(call_routine(routine, args), out$value)) {
     "gave another result when called again"
   }
-  if (is.null(problem) && !identical(call_routine(routine, ref[[1]]), ref[[2]])) {
+  if (is.null(problem) &&
+    !identical(call_routine(routine, ref[[1]]), ref[[2]])) {
     problem <- "a normal call after it went wrong"
   }
   problem
