@@ -26,6 +26,12 @@ expect_error_message <- function(object, message) {
   expect_identical(conditionMessage(err), message)
 }
 
+# 0.40000000000000013: cell 3 of five on (-1, 1), each operation rounded on
+# its own (a fused multiply-add gives 0.4). Written in hex since R reads a
+# decimal literal in long double, which valgrind emulates in double: there the
+# decimal form reads one bit low.
+unfused_centre <- 0x1.999999999999cp-2
+
 # Prints doubles with every digit, so that a failing case names the bits.
 digits17 <- function(x) paste(sprintf("%.17g", x), collapse = ", ")
 

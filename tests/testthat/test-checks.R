@@ -26,6 +26,8 @@ check_cases <- list(
   list("check_extent", c(0, 1, 0, 1, 0), messages$extent_length),
   list("check_extent", c(NA, NA, NA), messages$extent_length),
   list("check_extent", double(), messages$extent_length),
+  list("check_extent", 0, messages$extent_length),
+  list("check_extent", c(0, 1), messages$extent_length),
   list("check_extent", c(1, 0, NA, NA), messages$extent_x),
   list("check_extent", c(0, Inf, 0, 1), messages$extent_x),
   list("check_extent", c(0, 1, 2, 2), messages$extent_y),
@@ -36,6 +38,7 @@ check_cases <- list(
   list("check_dimension", c(3L, NA), messages$dimension_nrow),
   list("check_dimension", c(3L, -2L), messages$dimension_nrow),
   list("check_dimension", 1L, messages$dimension_length),
+  list("check_dimension", integer(), messages$dimension_length),
   list("check_dimension", c(1L, 1L, 1L), messages$dimension_length)
 )
 

@@ -5,7 +5,7 @@ test_that("centres run from the min end, each operation rounded on its own", {
     list(1L, c(-10, 10), 0),
     list(3L, c(10, 0), c(8.333333333333334, 5, 1.666666666666667)),
     list(0L, c(0, 1), double()),
-    list(5L, c(-1, 1), c(-0.8, -0.4, 0, 0.40000000000000013, 0.8)),
+    list(5L, c(-1, 1), c(-0.8, -0.4, 0, unfused_centre, 0.8)),
     list(3L, c(-5, 5), c(-3.333333333333333, 4.440892098500626e-16,
                          3.333333333333334)),
     list(3L, c(2, 2), c(2, 2, 2)),
@@ -25,7 +25,9 @@ test_that("centres run from the min end, each operation rounded on its own", {
 
 test_that("a short count or range vector is refused, not read past its end", {
   expect_error_message(coord_centre_(integer(), c(0, 1)), messages$size)
+  expect_error_message(coord_centre_(NULL, c(0, 1)), messages$size)
   expect_error_message(coord_centre_(3L, 0), messages$range)
+  expect_error_message(coord_centre_(3L, double()), messages$range)
   expect_error_message(coord_centre_(3L, NULL), messages$range)
   expect_identical(coord_centre_(2L, c(0, 1)), c(0.25, 0.75))
 })

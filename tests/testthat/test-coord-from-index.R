@@ -5,7 +5,7 @@ test_that("indices name cells from the min end; others give NA", {
     list(10L, c(0, 100), c(.Machine$integer.max, -.Machine$integer.max),
          c(NA_real_, NA_real_)),
     list(1L, c(0, 1), 0L, 0.5),
-    list(5L, c(-1, 1), 0:4, c(-0.8, -0.4, 0, 0.40000000000000013, 0.8)),
+    list(5L, c(-1, 1), 0:4, c(-0.8, -0.4, 0, unfused_centre, 0.8)),
     list(3L, c(-5, 5), 1L, 4.440892098500626e-16),
     list(4L, c(-1e308, 1e308), 0:3, c(NaN, Inf, Inf, Inf)),
     list(3L, c(0, 1), integer(), double()),

@@ -9,6 +9,7 @@ test_that("a bad count or range ends the call with the check's message", {
     list(-5L, c(0, 1), messages$size),
     list(NA_integer_, c(0, 1), messages$size),
     list(integer(), c(0, 1), messages$size),
+    list(NULL, c(0, 1), messages$size),
     # The count is checked before the range.
     list(0L, c(1, 0), messages$size),
     list(1L, c(0, 0), messages$range),
@@ -18,6 +19,7 @@ test_that("a bad count or range ends the call with the check's message", {
     list(1L, c(NaN, 1), messages$range),
     list(1L, c(NA, 1), messages$range),
     list(1L, 0, messages$range),
+    list(1L, double(), messages$range),
     list(1L, NULL, messages$range)
   )
   for (name in names(routine_calls)) {

@@ -1,0 +1,101 @@
+# Runs every routine and check, on results and on every way a call can fail,
+# once normally and once under gctorture(TRUE), which collects garbage at
+# every allocation: an object left unprotected while the library allocates
+# is then reused, and the two runs differ.
+#
+# Usage, from the repository root: R --file=tools/harden/gctorture.R
+# Appends "passed failed" (one per case) to the file named by KELBIM_COUNTS
+# and exits non-zero when any case differs.
+library(kelbim)
+# The test helpers find their files through testthat's test_path(); testthat
+# itself stays unloaded, since every collection walks the whole heap.
+test_path <- function(...) file.path("tests", "testthat", ...)
+source("tests/testthat/helper-routines.R")
+source("tests/testthat/helper-checks.R")
+if (is.null(check_caller())) stop("cannot build the check caller")
+
+long_coords <- seq(-5, 5, length.out = 1001)
+
+cases <- alist(
+  coord_centre_(4L, c(0, 1)),
+  coord_centre_(5L, c(-1, 1)),
+  coord_centre_(0L, c(0, 1)),
+  coord_centre_(3L, c(0, Inf)),
+  coord_centre_(2L, c(NA, 1)),
+  coord_centre_(1000L, c(-5, 5)),
+  coord_from_index_(10L, c(0, 100), c(0L, 9L, 10L, -1L, NA, 5L)),
+  coord_from_index_(4L, c(-1e308, 1e308), 0:3),
+  coord_from_index_(3L, c(0, 1), integer()),
+  coord_from_index_(1000L, c(-5, 5), 999:-1),
+  index_from_coord_(10L, c(0, 100), c(95, 50, 5, 100.1, -0.1, Inf, NA, NaN)),
+  index_from_coord_(3L, c(0, 1), c(0, 1e-17, 1)),
+  index_from_coord_(3L, c(0, 1), double()),
+  index_from_coord_(1000L, c(-5, 5), long_coords),
+  # The library's own errors, each in every routine that raises it.
+  coord_centre_(integer(), c(0, 1)),
+  coord_centre_(3L, 0),
+  coord_centre_(3L, NULL),
+  coord_from_index_(integer(), c(0, 1), 0L),
+  coord_from_index_(NA_integer_, c(0, 1), 0L),
+  coord_from_index_(0L, c(0, 1), 0L),
+  coord_from_index_(1L, 0, 0L),
+  coord_from_index_(1L, c(1, 0), 0L),
+  coord_from_index_(1L, c(0, NaN), 0L),
+  index_from_coord_(integer(), c(0, 1), 0.5),
+  index_from_coord_(-5L, c(0, 1), 0.5),
+  index_from_coord_(1L, NULL, 0.5),
+  index_from_coord_(1L, c(0, Inf), 0.5),
+  # R's own errors: allocator, accessors, .Call's argument count and lookup.
+  coord_centre_(-1L, c(0, 1)),
+  coord_centre_(NA_integer_, c(0, 1)),
+  coord_centre_(2, c(0, 1)),
+  coord_centre_(2L, 0:1),
+  coord_from_index_(2L, c(0, 1), 0),
+  coord_from_index_(2L, c(0, 1), new.env()),
+  index_from_coord_(2L, c(0, 1), 1L),
+  index_from_coord_(2L, c(0, 1), "a"),
+  .Call("coord_centre_", 1L, PACKAGE = "kelbim"),
+  .Call("check_size", 1L, PACKAGE = "kelbim"),
+  # The checks, passing and with each of their messages.
+  call_check("check_size", 1L),
+  call_check("check_size", 0L),
+  call_check("check_size", integer()),
+  call_check("check_range", c(0, 1)),
+  call_check("check_range", c(1, 0)),
+  call_check("check_range", 0),
+  call_check("check_extent", c(0, 1, 0, 1)),
+  call_check("check_extent", c(0, 1, 0)),
+  call_check("check_extent", c(1, 0, NA, NA)),
+  call_check("check_extent", c(0, 1, 2, 2)),
+  call_check("check_dimension", c(1L, 1L)),
+  call_check("check_dimension", 1L),
+  call_check("check_dimension", c(0L, 0L)),
+  call_check("check_dimension", c(3L, NA)),
+  call_check("check_size", 1)
+)
+
+outcome <- function(expr) {
+  tryCatch(list(value = eval(expr)),
+    error = function(e) list(error = conditionMessage(e))
+  )
+}
+
+passed <- 0L
+failed <- 0L
+for (expr in cases) {
+  plain <- outcome(expr)
+  gctorture(TRUE)
+  tortured <- outcome(expr)
+  gctorture(FALSE)
+  if (identical(tortured, plain)) {
+    passed <- passed + 1L
+  } else {
+    failed <- failed + 1L
+    cat(deparse1(expr), "differs under gctorture:\n")
+    str(list(plain = plain, tortured = tortured))
+  }
+}
+cat(sprintf("gctorture: %d cases the same, %d differ\n", passed, failed))
+counts <- Sys.getenv("KELBIM_COUNTS")
+if (nzchar(counts)) cat(passed, failed, "\n", file = counts, append = TRUE)
+if (failed > 0) quit(status = 1)

@@ -1,0 +1,203 @@
+# Calls each registered routine through .Call with every combination of
+# arguments from the pool in pool.R, and with every wrong number of them.
+# Every call must end in a fresh double vector without attributes, of the
+# length the routine documents, or in an R error with a known message, and
+# never in a warning; a normal call right after it must still give the right
+# answer.
+#
+# Usage: R --file=tools/harden/sweep.R --args [ROUTINE...] (default: all).
+# Appends "passed failed" (one per call) to the file named by KELBIM_COUNTS
+# and exits non-zero when any call misbehaved.
+library(kelbim)
+script <- grep("^--file=", commandArgs(), value = TRUE)[[1]]
+here <- dirname(sub("^--file=", "", script))
+source(file.path(here, "pool.R"))
+
+# A warning fails the call it comes from: it becomes an error that no known
+# message matches. (R notes an unbalanced protection stack on stderr instead,
+# where tools/harden/sweep looks for it.)
+options(warn = 2)
+
+arities <- c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L)
+
+# A call that is known to be right, for each routine.
+reference <- list(
+  coord_centre_ = list(list(4L, c(0, 1)), c(0.125, 0.375, 0.625, 0.875)),
+  coord_from_index_ = list(list(10L, c(0, 100), c(0L, 9L, 10L)), c(5, 95, NA)),
+  index_from_coord_ = list(
+    list(10L, c(0, 100), c(95, 100.1, NaN)),
+    c(0, NA, NaN)
+  )
+)
+
+# The errors a call may end in: the library's own checks, R's accessors
+# refusing another storage type, R's allocator refusing a negative count, and
+# .Call refusing a wrong number of arguments.
+known_error <- paste(c(
+  "^bad dimension ncol or nrow is < 1 or missing$",
+  "^bad extent, xmax <= xmin, ymax <= ymin, or missing values$",
+  paste0(
+    "^(INTEGER|REAL)\\(\\) can only be applied to a '(integer|numeric)', ",
+    "not a '[A-Za-z]+'$"
+  ),
+  "^LENGTH or similar applied to [a-z]+ object$",
+  "^negative length vectors are not allowed$",
+  "^Incorrect number of arguments \\([0-9]+\\), expecting [0-9]+ for '[a-z_]+'$"
+), collapse = "|")
+
+# The same few messages come back thousands of times; each is matched once.
+seen_errors <- new.env()
+is_known_error <- function(message) {
+  known <- seen_errors[[message]]
+  if (is.null(known)) {
+    known <- grepl(known_error, message)
+    assign(message, known, envir = seen_errors)
+  }
+  known
+}
+
+# What the routines may rely on in each pool object, worked out once.
+int_storage <- vapply(pool, typeof, "") %in% c("integer", "logical")
+real_storage <- vapply(pool, typeof, "") == "double"
+sizes <- lengths(pool)
+first_int <- vapply(seq_along(pool), function(i) {
+  if (int_storage[[i]] && sizes[[i]] >= 1) {
+    as.integer(unclass(pool[[i]])[[1]])
+  } else {
+    NA_integer_
+  }
+}, 0L)
+good_range <- vapply(seq_along(pool), function(i) {
+  x <- pool[[i]]
+  real_storage[[i]] && sizes[[i]] >= 2 && all(is.finite(x[1:2])) &&
+    x[[1]] < x[[2]]
+}, TRUE)
+addresses <- vapply(pool, rlang::obj_address, "")
+
+# The length of the result for the pool objects picked as the arguments, or
+# NA where the call must end in an error: the library coerces nothing,
+# refuses short count and range vectors, and checks the count and the range
+# values in all but coord_centre_.
+expected_length <- function(routine, pick) {
+  n <- pick[[1]]
+  range <- pick[[2]]
+  if (!int_storage[[n]] || sizes[[n]] < 1) return(NA)
+  if (!real_storage[[range]] || sizes[[range]] < 2) return(NA)
+  count <- first_int[[n]]
+  if (routine == "coord_centre_") {
+    return(if (is.na(count) || count < 0) NA else count)
+  }
+  if (is.na(count) || count < 1 || !good_range[[range]]) return(NA)
+  x <- pick[[3]]
+  fits <- if (routine == "coord_from_index_") {
+    int_storage[[x]]
+  } else {
+    real_storage[[x]]
+  }
+  if (fits) sizes[[x]] else NA
+}
+
+call_routine <- function(routine, args) {
+  do.call(.Call, c(list(routine), args, list(PACKAGE = "kelbim")), quote = TRUE)
+}
+
+# NULL when the call behaved, otherwise what went wrong.
+judge <- function(routine, pick) {
+  expected <- if (length(pick) == arities[[routine]]) {
+    expected_length(routine, pick)
+  } else {
+    NA
+  }
+  args <- pool[pick]
+  out <- tryCatch(list(value = call_routine(routine, args)),
+    error = function(e) list(error = conditionMessage(e))
+  )
+  ref <- reference[[routine]]
+  problem <- if (!is.null(out$error)) {
+    if (!is.na(expected)) {
+      paste("failed where a result of length", expected, "was due:", out$error)
+    } else if (!is_known_error(out$error)) {
+      paste("unknown error:", out$error)
+    }
+  } else if (is.na(expected)) {
+    "gave a result where an error was due"
+  } else if (typeof(out$value) != "double" || !is.null(attributes(out$value)) ||
+    length(out$value) != expected) {
+    paste0(
+      "gave a ", typeof(out$value), " of length ", length(out$value),
+      " with attributes (", toString(names(attributes(out$value))),
+      ") for a plain double of length ", expected
+    )
+  } else if (rlang::obj_address(out$value) %in% addresses[pick]) {
+    "returned one of its arguments"
+  } else if (!identical(call_routine(routine, args), out$value)) {
+    "gave another result when called again"
+  }
+  if (is.null(problem) &&
+    !identical(call_routine(routine, ref[[1]]), ref[[2]])) {
+    problem <- "a normal call after it went wrong"
+  }
+  problem
+}
+
+# Under valgrind a call costs a hundredfold, and valgrind's report is the
+# judge of what matters there: with KELBIM_SWEEP_CALLS_ONLY set, a call only
+# has to come back to R, with a value or an error.
+calls_only <- nzchar(Sys.getenv("KELBIM_SWEEP_CALLS_ONLY"))
+come_back <- function(routine, pick) {
+  tryCatch(call_routine(routine, pool[pick]), error = function(e) NULL)
+  NULL
+}
+
+# Every combination of pool objects as the routine's arguments, then each
+# pool object repeated for every wrong number of arguments.
+picks <- function(routine) {
+  arity <- arities[[routine]]
+  grid <- as.matrix(expand.grid(rep(list(seq_along(pool)), arity)))
+  right <- lapply(seq_len(nrow(grid)), function(r) unname(grid[r, ]))
+  wrong <- unlist(lapply(setdiff(0:4, arity), function(k) {
+    lapply(seq_along(pool), function(i) rep(i, k))
+  }), recursive = FALSE)
+  c(right, wrong)
+}
+
+sweep <- function(routine) {
+  # Serialised, since a copy of an environment is never identical to it.
+  before <- serialize(pool, NULL)
+  passed <- 0L
+  failed <- 0L
+  for (pick in picks(routine)) {
+    problem <- if (calls_only) {
+      come_back(routine, pick)
+    } else {
+      judge(routine, pick)
+    }
+    if (is.null(problem)) {
+      passed <- passed + 1L
+    } else {
+      failed <- failed + 1L
+      if (failed <= 20L) {
+        cat(sprintf("%s(%s): %s\n", routine,
+          paste(names(pool)[pick], collapse = ", "), problem))
+      }
+    }
+  }
+  ref <- reference[[routine]]
+  if (!identical(call_routine(routine, ref[[1]]), ref[[2]])) {
+    failed <- failed + 1L
+    cat(routine, "went wrong after the sweep\n")
+  }
+  if (!identical(serialize(pool, NULL), before)) {
+    failed <- failed + 1L
+    cat(routine, "changed an argument it was given\n")
+  }
+  cat(sprintf("%s: %d calls behaved, %d did not\n", routine, passed, failed))
+  c(passed, failed)
+}
+
+routines <- commandArgs(trailingOnly = TRUE)
+if (length(routines) == 0) routines <- names(arities)
+totals <- Reduce(`+`, lapply(routines, sweep))
+counts <- Sys.getenv("KELBIM_COUNTS")
+if (nzchar(counts)) cat(totals, "\n", file = counts, append = TRUE)
+if (totals[[2]] > 0) quit(status = 1)
