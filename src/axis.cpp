@@ -1,7 +1,8 @@
 // A fused multiply-add rounds a product and a sum once instead of twice, and
 // the cell centres must be rounded after each operation on every platform and
 // under any optimisation flags (GCC fuses across statements by default when
-// the target has FMA). Contraction is switched off here for the whole file.
+// the target has FMA). Contraction is switched off here for the whole file,
+// and rounded() below keeps it off where flags override these pragmas.
 #if defined(__clang__)
 #pragma STDC FP_CONTRACT OFF
 #elif defined(__GNUC__)
@@ -26,6 +27,24 @@ namespace {
 // The cell count as R stores it; the callers have checked or guarded it.
 int cell_count(SEXP n) { return INTEGER(n)[0]; }
 
+// Every product passes through rounded() before it is added to anything.
+// The empty asm claims to change its operand, so the compiler has to round
+// the product to double and cannot fuse it into the sum, even under flags
+// that override the pragmas above (clang's -ffp-contract=fast). It emits no
+// instruction. Elsewhere the pragmas alone hold.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KELBIM_OPAQUE(v) __asm__("" : "+x"(v))
+#elif defined(__GNUC__) && defined(__aarch64__)
+#define KELBIM_OPAQUE(v) __asm__("" : "+w"(v))
+#else
+#define KELBIM_OPAQUE(v) static_cast<void>(v)
+#endif
+
+inline double rounded(double v) {
+  KELBIM_OPAQUE(v);
+  return v;
+}
+
 #ifdef KELBIM_SSE2
 // Each of these fills a leading part of res two or four elements at a time,
 // exactly as the one-element loop of its routine would, and returns how many
@@ -35,6 +54,11 @@ int cell_count(SEXP n) { return INTEGER(n)[0]; }
 // for bit, so NA keeps its payload.
 __m128d blend(__m128d mask, __m128d yes, __m128d no) {
   return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+}
+
+inline __m128d rounded(__m128d v) {
+  KELBIM_OPAQUE(v);
+  return v;
 }
 
 int centres_sse2(double *res, int count, double step, double base) {
@@ -48,8 +72,10 @@ int centres_sse2(double *res, int count, double step, double base) {
   __m128d hi = _mm_set_pd(3.0, 2.0);
   int i = 0;
   for (; count - i >= 4; i += 4) {
-    _mm_storeu_pd(res + i, _mm_add_pd(_mm_mul_pd(lo, vstep), vbase));
-    _mm_storeu_pd(res + i + 2, _mm_add_pd(_mm_mul_pd(hi, vstep), vbase));
+    _mm_storeu_pd(res + i,
+                  _mm_add_pd(rounded(_mm_mul_pd(lo, vstep)), vbase));
+    _mm_storeu_pd(res + i + 2,
+                  _mm_add_pd(rounded(_mm_mul_pd(hi, vstep)), vbase));
     lo = _mm_add_pd(lo, four);
     hi = _mm_add_pd(hi, four);
   }
@@ -75,12 +101,10 @@ int index_centres_sse2(double *res, const int *idx, int len, int count,
     const __m128d valid_hi = _mm_castsi128_pd(_mm_unpackhi_epi32(valid, valid));
     const __m128d e_lo = _mm_cvtepi32_pd(e);
     const __m128d e_hi = _mm_cvtepi32_pd(_mm_unpackhi_epi64(e, e));
-    _mm_storeu_pd(res + i,
-                  blend(valid_lo, _mm_add_pd(_mm_mul_pd(e_lo, vstep), vbase),
-                        vna));
-    _mm_storeu_pd(res + i + 2,
-                  blend(valid_hi, _mm_add_pd(_mm_mul_pd(e_hi, vstep), vbase),
-                        vna));
+    const __m128d c_lo = _mm_add_pd(rounded(_mm_mul_pd(e_lo, vstep)), vbase);
+    const __m128d c_hi = _mm_add_pd(rounded(_mm_mul_pd(e_hi, vstep)), vbase);
+    _mm_storeu_pd(res + i, blend(valid_lo, c_lo, vna));
+    _mm_storeu_pd(res + i + 2, blend(valid_hi, c_hi, vna));
   }
   return i;
 }
@@ -126,14 +150,14 @@ attribute_visible SEXP coord_centre_(SEXP n, SEXP range) {
   const double min = REAL(range)[0];
   const double max = REAL(range)[1];
   const double step = (max - min) / static_cast<double>(count);
-  const double base = step * 0.5 + min;
+  const double base = rounded(step * 0.5) + min;
   double *res = REAL(out);
   int i = 0;
 #ifdef KELBIM_SSE2
   i = centres_sse2(res, count, step, base);
 #endif
   for (; i < count; i++) {
-    res[i] = static_cast<double>(i) * step + base;
+    res[i] = rounded(static_cast<double>(i) * step) + base;
   }
   Rf_unprotect(1);
   return out;
@@ -148,7 +172,7 @@ attribute_visible SEXP coord_from_index_(SEXP n, SEXP range, SEXP index) {
   const double min = REAL(range)[0];
   const double max = REAL(range)[1];
   const double step = (max - min) / static_cast<double>(count);
-  const double base = step * 0.5 + min;
+  const double base = rounded(step * 0.5) + min;
   const double na = R_NaReal;
   const int *idx = INTEGER(index);
   double *res = REAL(out);
@@ -159,7 +183,9 @@ attribute_visible SEXP coord_from_index_(SEXP n, SEXP range, SEXP index) {
   for (; i < len; i++) {
     const int e = idx[i];
     // NA_integer_ is the most negative int and falls under e < 0.
-    res[i] = (e >= count || e < 0) ? na : static_cast<double>(e) * step + base;
+    res[i] = (e >= count || e < 0)
+                 ? na
+                 : rounded(static_cast<double>(e) * step) + base;
   }
   Rf_unprotect(1);
   return out;
