@@ -24,12 +24,12 @@
 #' # axis is not exactly 0.
 #' coord_centre(3, c(-5, 5))
 coord_centre <- function(n, range) {
-  n <- as_count(n)
+  call <- sys.call()
+  n <- as_count(n, call)
   if (is.na(n) || n < 0L) {
-    stop(sprintf("`n` must be a count of 0 or more, not %s.", n),
-         call. = FALSE)
+    abort(sprintf("`n` must be a count of 0 or more, not %s.", n), call)
   }
-  .Call(coord_centre_, n, as_range(range))
+  .Call(coord_centre_, n, as_range(range, call))
 }
 
 #' Centre coordinates of cells given by index
@@ -59,7 +59,12 @@ coord_centre <- function(n, range) {
 #' cells <- c(1, 10)
 #' coord_from_index(10, c(0, 100), cells - 1)
 coord_from_index <- function(n, range, index) {
-  .Call(coord_from_index_, as_count(n), as_range(range), as_index(index))
+  call <- sys.call()
+  with_kelbim_errors(
+    .Call(coord_from_index_, as_count(n, call), as_range(range, call),
+          as_index(index, call)),
+    call
+  )
 }
 
 #' Cell indices of coordinates
@@ -92,5 +97,10 @@ coord_from_index <- function(n, range, index) {
 #' i <- 0:9
 #' index_from_coord(10, c(0, 100), coord_from_index(10, c(0, 100), i))
 index_from_coord <- function(n, range, coord) {
-  .Call(index_from_coord_, as_count(n), as_range(range), as_coord(coord))
+  call <- sys.call()
+  with_kelbim_errors(
+    .Call(index_from_coord_, as_count(n, call), as_range(range, call),
+          as_coord(coord, call)),
+    call
+  )
 }

@@ -3,36 +3,35 @@
 # doubles for indices, integer ranges) into those types, and refuse what
 # cannot be converted without changing its value.
 
-as_count <- function(n) {
-  check_numeric(n, "n")
+as_count <- function(n, call) {
+  check_numeric(n, "n", call)
   if (length(n) != 1L) {
-    stop(sprintf("`n` must have length 1, not %d.", length(n)), call. = FALSE)
+    abort(sprintf("`n` must have length 1, not %d.", length(n)), call)
   }
   if (!is.na(n) && (n != trunc(n) || abs(n) > .Machine$integer.max)) {
-    stop(sprintf("`n` must be a whole number within R's integer range, not %s.",
-                 format(n, digits = 17L)), call. = FALSE)
+    abort(sprintf("`n` must be a whole number within R's integer range, not %s.",
+                 format(n, digits = 17L)), call)
   }
-  as_whole(n, "n")
+  as_whole(n, "n", call)
 }
 
-as_range <- function(range) {
-  check_numeric(range, "range")
+as_range <- function(range, call) {
+  check_numeric(range, "range", call)
   if (length(range) != 2L) {
-    stop(sprintf("`range` must have length 2, not %d.", length(range)),
-         call. = FALSE)
+    abort(sprintf("`range` must have length 2, not %d.", length(range)), call)
   }
   as_double(range)
 }
 
 # Indices beyond R's integer range name no cell, so they become NA, which
 # the routine answers with NA.
-as_index <- function(index) {
-  check_numeric(index, "index")
-  as_whole(index, "index")
+as_index <- function(index, call) {
+  check_numeric(index, "index", call)
+  as_whole(index, "index", call)
 }
 
-as_coord <- function(coord) {
-  check_numeric(coord, "coord")
+as_coord <- function(coord, call) {
+  check_numeric(coord, "coord", call)
   as_double(coord)
 }
 
@@ -42,7 +41,7 @@ as_double <- function(x) {
 
 # Whole numbers to integers, without a coercion warning: values beyond R's
 # integer range become NA.
-as_whole <- function(x, arg) {
+as_whole <- function(x, arg, call) {
   if (is.integer(x)) {
     return(x)
   }
@@ -52,8 +51,8 @@ as_whole <- function(x, arg) {
   fraction <- which(x != trunc(x))
   if (length(fraction) > 0L) {
     i <- fraction[1L]
-    stop(sprintf("`%s` must hold whole numbers only; element %d is %s.",
-                 arg, i, format(x[i], digits = 17L)), call. = FALSE)
+    abort(sprintf("`%s` must hold whole numbers only; element %d is %s.",
+                 arg, i, format(x[i], digits = 17L)), call)
   }
   x[which(abs(x) > .Machine$integer.max)] <- NA
   as.integer(x)
@@ -61,13 +60,12 @@ as_whole <- function(x, arg) {
 
 # Numbers, or missing values alone (R writes a bare NA as logical); classed
 # objects such as factors and dates are refused, not reinterpreted.
-check_numeric <- function(x, arg) {
+check_numeric <- function(x, arg, call) {
   plain <- !is.object(x)
   if (plain && (is.numeric(x) || (is.logical(x) && all(is.na(x))))) {
     return(invisible(x))
   }
-  stop(sprintf("`%s` must be numeric, not %s.", arg, describe(x)),
-       call. = FALSE)
+  abort(sprintf("`%s` must be numeric, not %s.", arg, describe(x)), call)
 }
 
 describe <- function(x) {

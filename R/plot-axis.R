@@ -16,8 +16,9 @@
 #' plot_axis(5, c(0, 10))
 #' plot_axis(4, c(-1, 1), coord = c(-1, -0.5, 0.2, 1.5))
 plot_axis <- function(n = 5, range = c(0, 10), coord = NULL) {
-  n <- as_count(n)
-  range <- as_range(range)
+  call <- sys.call()
+  n <- as_count(n, call)
+  range <- as_range(range, call)
   centres <- coord_from_index(n, range, seq_len(n) - 1L)
   min <- range[1L]
   max <- range[2L]

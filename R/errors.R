@@ -1,0 +1,20 @@
+# kelbim's input errors. Each is a condition of class "kelbim_error" that
+# names the exported function the user called, so that callers can catch
+# them with tryCatch(kelbim_error = ...) and read where they came from.
+#
+# The exported functions pass `call = sys.call()` down to the helpers that
+# may raise. The argument is a promise, forced only when an error is raised,
+# in the exported function's own frame, so the happy path pays nothing for it.
+
+abort <- function(message, call) {
+  stop(errorCondition(message, class = "kelbim_error", call = call))
+}
+
+# Runs a .Call; an error that the library raises (a bad count, range, extent
+# or dimension) is raised again as a kelbim_error naming `call`, with the
+# library's message unchanged.
+with_kelbim_errors <- function(expr, call) {
+  withCallingHandlers(expr, error = function(e) {
+    abort(conditionMessage(e), call)
+  })
+}
