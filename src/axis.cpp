@@ -11,6 +11,7 @@
 
 #include <math.h>
 
+#include "axis.h"
 #include "checks.h"
 
 // Two lanes at a time where the processor has SSE2, as every x86-64 does;

@@ -1,3 +1,6 @@
+# The checks, called as another package's C calls them: through kelbim.h,
+# from kelbimclient (helper-client.R).
+
 # Each row: the check, its argument, and the message it must end the call
 # with (NA when the argument passes).
 check_cases <- list(
@@ -43,7 +46,8 @@ check_cases <- list(
 )
 
 test_that("each check passes good vectors and names the first fault", {
-  skip_if_no_check_caller()
+  skip_on_cran()
+  local_client()
   for (case in check_cases) {
     label <- paste0(case[[1]], "(", deparse(case[[2]]), ")")
     if (is.na(case[[3]])) {
@@ -56,7 +60,8 @@ test_that("each check passes good vectors and names the first fault", {
 })
 
 test_that("the checks coerce nothing: another storage type meets R's error", {
-  skip_if_no_check_caller()
+  skip_on_cran()
+  local_client()
   expect_error(call_check("check_size", 1), "INTEGER")
   expect_error(call_check("check_range", 0:1), "REAL")
   expect_error(call_check("check_extent", 0:3), "REAL")

@@ -11,8 +11,8 @@ library(kelbim)
 # itself stays unloaded, since every collection walks the whole heap.
 test_path <- function(...) file.path("tests", "testthat", ...)
 source("tests/testthat/helper-routines.R")
-source("tests/testthat/helper-checks.R")
-if (is.null(check_caller())) stop("cannot build the check caller")
+source("tests/testthat/helper-client.R")
+local_client()
 
 long_coords <- seq(-5, 5, length.out = 1001)
 

@@ -1,0 +1,71 @@
+# kelbimclient, a small package in fixtures/, calls every check and routine
+# through kelbim's public header, as another package's C and C++ would. It is
+# built and installed once per R session, into a library under tempdir(),
+# against the kelbim that is loaded here: R_LIBS puts that kelbim's library
+# first, so LinkingTo finds its header. The compiler settings are whatever
+# R_MAKEVARS_USER says, the same as for that kelbim under tools/with-build.
+
+client_dir <- function() file.path(tempdir(), "kelbimclient")
+
+# Builds and installs kelbimclient unless that was tried before in this
+# session, and returns NULL when it is installed or the output of the failed
+# build.
+client_build <- function() {
+  dir <- client_dir()
+  lib <- file.path(dir, "lib")
+  log <- file.path(dir, "install.log")
+  if (file.exists(file.path(lib, "kelbimclient"))) {
+    return(NULL)
+  }
+  if (file.exists(log)) {
+    return(readLines(log))
+  }
+  dir.create(lib, recursive = TRUE, showWarnings = FALSE)
+  # Built from a copy, so that no object file lands in the fixture.
+  file.copy(test_path("fixtures", "kelbimclient"), dir, recursive = TRUE)
+  kelbim_lib <- dirname(system.file(package = "kelbim"))
+  libs <- paste(c(kelbim_lib, .libPaths()), collapse = .Platform$path.sep)
+  r <- file.path(R.home("bin"), "R")
+  output <- suppressWarnings(system2(r,
+    c(
+      "CMD", "INSTALL", "--no-test-load", "--no-docs", "--no-multiarch",
+      "-l", shQuote(lib), shQuote(file.path(dir, "kelbimclient"))
+    ),
+    stdout = TRUE, stderr = TRUE,
+    # R CMD check's R_TESTS names a startup file for its own R processes
+    # only.
+    env = c(paste0("R_LIBS=", shQuote(libs)), "R_TESTS=")
+  ))
+  writeLines(output, log)
+  if (!is.null(attr(output, "status"))) {
+    unlink(file.path(lib, "kelbimclient"), recursive = TRUE)
+    return(output)
+  }
+  NULL
+}
+
+# Loads kelbimclient, building it first if need be. A failed build ends the
+# test with an error that carries the compiler's output: a broken header or
+# registration must fail the suite, never skip.
+local_client <- function() {
+  output <- client_build()
+  if (!is.null(output)) {
+    stop(
+      "kelbimclient did not build against kelbim's header:\n",
+      paste(output, collapse = "\n"),
+      call. = FALSE
+    )
+  }
+  loadNamespace("kelbimclient", lib.loc = file.path(client_dir(), "lib"))
+  invisible()
+}
+
+# Runs the check `name` (say "check_size") on x through kelbimclient's C.
+call_check <- function(name, x) {
+  invisible(.Call(paste0("client_", name), x, PACKAGE = "kelbimclient"))
+}
+
+# Runs the routine `name` (say "coord_centre_") through kelbimclient's C++.
+call_client_routine <- function(name, ...) {
+  .Call(paste0("client_", sub("_$", "", name)), ..., PACKAGE = "kelbimclient")
+}
