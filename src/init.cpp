@@ -8,35 +8,31 @@
 
 namespace {
 
-// A .Call routine's entry, its argument count taken from its declaration so
-// that the table cannot disagree with the routine.
-template <typename... Args>
-R_CallMethodDef routine(const char *name, SEXP (*fun)(Args...)) {
+// A function's entry in a table, its argument count taken from its
+// declaration so that the table cannot disagree with the function.
+template <typename Result, typename... Args>
+R_CallMethodDef entry(const char *name, Result (*fun)(Args...)) {
   return {name, reinterpret_cast<DL_FUNC>(fun), sizeof...(Args)};
 }
 
+// The .Call routines: all that R code can call.
 const R_CallMethodDef call_routines[] = {
-    routine("coord_centre_",     &coord_centre_),
-    routine("coord_from_index_", &coord_from_index_),
-    routine("index_from_coord_", &index_from_coord_),
+    entry("coord_centre_",     &coord_centre_),
+    entry("coord_from_index_", &coord_from_index_),
+    entry("index_from_coord_", &index_from_coord_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as
 // inst/include/kelbim.h does: the routines and the checks, each under its
 // own name.
-struct callable {
-  const char *name;
-  DL_FUNC fun;
-};
-
-const callable c_callables[] = {
-    {"coord_centre_",     reinterpret_cast<DL_FUNC>(&coord_centre_)},
-    {"coord_from_index_", reinterpret_cast<DL_FUNC>(&coord_from_index_)},
-    {"index_from_coord_", reinterpret_cast<DL_FUNC>(&index_from_coord_)},
-    {"check_size",        reinterpret_cast<DL_FUNC>(&check_size)},
-    {"check_range",       reinterpret_cast<DL_FUNC>(&check_range)},
-    {"check_extent",      reinterpret_cast<DL_FUNC>(&check_extent)},
-    {"check_dimension",   reinterpret_cast<DL_FUNC>(&check_dimension)}};
+const R_CallMethodDef c_callables[] = {
+    entry("coord_centre_",     &coord_centre_),
+    entry("coord_from_index_", &coord_from_index_),
+    entry("index_from_coord_", &index_from_coord_),
+    entry("check_size",        &check_size),
+    entry("check_range",       &check_range),
+    entry("check_extent",      &check_extent),
+    entry("check_dimension",   &check_dimension)};
 
 } // namespace
 
@@ -45,9 +41,9 @@ extern "C" attribute_visible void R_init_kelbim(DllInfo *info) {
   // Only the registered names can be called: the checks are exported for
   // native callers but are not .Call routines.
   R_useDynamicSymbols(info, FALSE);
-  // Registration goes through R's table, not the library's symbols, so it
-  // works on every platform and exports nothing more.
-  for (const callable &c : c_callables) {
+  // These go into R's own table, not the library's symbols, so they work on
+  // every platform and export nothing more.
+  for (const R_CallMethodDef &c : c_callables) {
     R_RegisterCCallable("kelbim", c.name, c.fun);
   }
 }

@@ -25,16 +25,18 @@ client_build <- function() {
   file.copy(test_path("fixtures", "kelbimclient"), dir, recursive = TRUE)
   kelbim_lib <- dirname(system.file(package = "kelbim"))
   libs <- paste(c(kelbim_lib, .libPaths()), collapse = .Platform$path.sep)
+  # Set here rather than through system2's env, which Windows ignores. R CMD
+  # check's R_TESTS names a startup file for its own R processes only.
+  saved <- Sys.getenv(c("R_LIBS", "R_TESTS"), unset = NA)
+  on.exit(restore_envvars(saved), add = TRUE)
+  Sys.setenv(R_LIBS = libs, R_TESTS = "")
   r <- file.path(R.home("bin"), "R")
   output <- suppressWarnings(system2(r,
     c(
       "CMD", "INSTALL", "--no-test-load", "--no-docs", "--no-multiarch",
       "-l", shQuote(lib), shQuote(file.path(dir, "kelbimclient"))
     ),
-    stdout = TRUE, stderr = TRUE,
-    # R CMD check's R_TESTS names a startup file for its own R processes
-    # only.
-    env = c(paste0("R_LIBS=", shQuote(libs)), "R_TESTS=")
+    stdout = TRUE, stderr = TRUE
   ))
   writeLines(output, log)
   if (!is.null(attr(output, "status"))) {
@@ -42,6 +44,17 @@ client_build <- function() {
     return(output)
   }
   NULL
+}
+
+# Puts back environment variables as Sys.getenv(unset = NA) read them.
+restore_envvars <- function(saved) {
+  for (name in names(saved)) {
+    if (is.na(saved[[name]])) {
+      Sys.unsetenv(name)
+    } else {
+      do.call(Sys.setenv, as.list(saved[name]))
+    }
+  }
 }
 
 # Loads kelbimclient, building it first if need be. A failed build ends the
@@ -56,7 +69,10 @@ local_client <- function() {
       call. = FALSE
     )
   }
-  loadNamespace("kelbimclient", lib.loc = file.path(client_dir(), "lib"))
+  # By a variable, not a literal: R CMD check would take a literal name for
+  # an undeclared dependency and look it up in the repositories.
+  client <- "kelbimclient"
+  loadNamespace(client, lib.loc = file.path(client_dir(), "lib"))
   invisible()
 }
 

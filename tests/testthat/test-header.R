@@ -50,7 +50,8 @@ test_that("each routine through the header is the routine itself", {
     registered <- outcome(do.call(.Call, c(name, args, PACKAGE = "kelbim")))
     header <- outcome(do.call(call_client_routine, c(name, args)))
     if (!identical(header, registered)) {
-      differ <- c(differ, paste0(name, deparse1(args)))
+      call <- paste(vapply(args, deparse1, ""), collapse = ", ")
+      differ <- c(differ, paste0(name, "(", call, ")"))
     }
   }
   expect(
