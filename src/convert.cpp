@@ -2,10 +2,35 @@
 
 #include "convert.h"
 
+// Two elements at a time where the processor has SSE2, as in the axis
+// routines; KELBIM_NO_SIMD builds the one-element loop alone.
+#if defined(__SSE2__) && !defined(KELBIM_NO_SIMD)
+#define KELBIM_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // R's integer range is symmetric: the most negative int is NA_integer_.
 const double int_max = 2147483647.0;
+
+// Stores in *k the integer that e names: e itself when it is a whole number
+// within R's integer range, NA when it is a whole number beyond it, an
+// infinity or NaN (NA included). Returns false, storing nothing, when e is
+// not a whole number.
+inline bool whole(double e, int *k) {
+  // NaN fails both comparisons.
+  if (e >= -int_max && e <= int_max) {
+    const int t = static_cast<int>(e);
+    if (t != e) return false;
+    *k = t;
+  } else if (ISNAN(e) || e == trunc(e)) {
+    *k = NA_INTEGER;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 } // namespace
 
@@ -36,22 +61,26 @@ SEXP whole_integers_(SEXP x) {
   const double *v = REAL(x);
   int *res = INTEGER(out);
   R_xlen_t i = 0;
-  for (; i < len; i++) {
-    const double e = v[i];
-    // NaN, NA included, fails both comparisons and joins the out of range.
-    if (e >= -int_max && e <= int_max) {
-      const int k = static_cast<int>(e);
-      if (k != e) break;
-      res[i] = k;
-    } else if (ISNAN(e) || e == trunc(e)) {
-      res[i] = NA_INTEGER;
+  bool ok = true;
+#ifdef KELBIM_SSE2
+  for (; ok && len - i >= 2; i += 2) {
+    const __m128d e = _mm_loadu_pd(v + i);
+    // Truncation gives the most negative int, NA_integer_, for NaN and for
+    // numbers beyond the int range; converted back it equals e exactly when
+    // e is a whole number within the range, or is that int itself, which
+    // lies beyond R's range and is NA either way. Other pairs take the
+    // one-element path.
+    const __m128i k = _mm_cvttpd_epi32(e);
+    if (_mm_movemask_pd(_mm_cmpeq_pd(_mm_cvtepi32_pd(k), e)) == 3) {
+      _mm_storel_epi64(reinterpret_cast<__m128i *>(res + i), k);
     } else {
-      break;
+      ok = whole(v[i], res + i) && whole(v[i + 1], res + i + 1);
     }
   }
+#endif
+  for (; ok && i < len; i++) ok = whole(v[i], res + i);
   Rf_unprotect(1);
-  // The loop stops early only at an element that is not a whole number.
-  return i == len ? out : R_NilValue;
+  return ok ? out : R_NilValue;
 }
 
 } // extern "C"
