@@ -53,16 +53,25 @@ small <- list(
        quote(.Call(index_from_coord_, 10L, range, 3.5)), 2)
 )
 
+# Fastest single call of `call` out of many, in seconds: on a busy machine
+# the fastest calls are the ones that nothing else interrupted.
+fastest <- function(call) {
+  m <- eval(substitute(bench::mark(call, min_iterations = 1e5, check = FALSE),
+                       list(call = call)), env)
+  as.numeric(m$min)
+}
+
 rows <- list()
 for (s in small) {
   stopifnot(identical(eval(s[[2]], env), eval(s[[3]], env)))
   t <- time_samples(s[[2]], s[[3]], env, calls = 20000, reps = 51)
   extra <- median(t$a - t$b) * 1e6
+  least <- (fastest(s[[2]]) - fastest(s[[3]])) * 1e6
   rows[[length(rows) + 1]] <- sprintf(
-    "| %s | %.2f µs | %.2f µs | %.2f µs | ≤ %g µs | %s |", s[[1]],
-    median(t$b) * 1e6, median(t$a) * 1e6, extra, s[[4]],
+    "| %s | %.2f µs | %.2f µs | %.2f µs | %.2f µs | ≤ %g µs | %s |", s[[1]],
+    median(t$b) * 1e6, median(t$a) * 1e6, extra, least, s[[4]],
     if (extra <= s[[4]]) "yes" else "**no**")
-  cat(s[[1]], sprintf("+%.2f us\n", extra))
+  cat(s[[1]], sprintf("+%.2f us (fastest calls +%.2f us)\n", extra, least))
 }
 
 # Whole-number double indices at n = 1e7 against the routine on the same
@@ -106,10 +115,13 @@ lines <- c(
   "",
   paste("Small calls (`range` is `c(0, 100)`): time per call, the timing",
         "loop's own cost included, median of 51 samples of 20000 calls;",
-        "added: median over samples of the difference."),
+        "added: the median over samples of the difference, and the",
+        "difference between the fastest single calls of each out of 1e5,",
+        "which a busy machine disturbs least. The goal is judged on the",
+        "median."),
   "",
-  "| call | routine (`.Call`) | R function | added | goal | met |",
-  "|---|---|---|---|---|---|",
+  "| call | routine (`.Call`) | R function | added | added, fastest calls | goal | met |",
+  "|---|---|---|---|---|---|---|",
   unlist(rows),
   "",
   "Whole-number double indices, n = 1e7, median of 21 paired samples:",
