@@ -25,6 +25,11 @@ counts cells from the min end of the axis (cell 0 touches \code{min}), and
 Every result is a new double vector, exact to the last bit: each
 subtraction, division, product and sum is rounded to double on its own,
 whatever compiler flags the package was built with.
+
+Inputs that cannot describe an axis, or that cannot be converted without
+changing their value, are refused with an error of class \code{kelbim_error}
+that names the function you called, so that
+\code{tryCatch(..., kelbim_error = function(e) ...)} catches them alone.
 }
 \author{
 \strong{Maintainer}: Kelbim Maintainers \email{kelbim@example.org}
