@@ -19,6 +19,14 @@ source(file.path(dirname(script), "timing.R"))
 args <- commandArgs(trailingOnly = TRUE)
 out <- if (length(args) >= 1) args[[1]] else "bench/results-calls.md"
 
+# Other work on the machine slows R's evaluator for small calls, and the
+# figures with it; the load average says how busy it was.
+load_average <- function() {
+  if (!file.exists("/proc/loadavg")) return("unknown")
+  paste(strsplit(readLines("/proc/loadavg"), " ")[[1]][1:3], collapse = ", ")
+}
+load_before <- load_average()
+
 routine <- function(name) getNativeSymbolInfo(name, "kelbim")
 
 env <- new.env()
@@ -112,6 +120,8 @@ lines <- c(
   sprintf("kelbim %s, bench %s%s.", packageVersion("kelbim"),
           packageVersion("bench"),
           if (nzchar(tunables)) paste0("; GLIBC_TUNABLES=", tunables) else ""),
+  sprintf("Load average (1, 5, 15 min) before: %s; after: %s.", load_before,
+          load_average()),
   "",
   paste("Small calls (`range` is `c(0, 100)`): time per call, the timing",
         "loop's own cost included, median of 51 samples of 20000 calls;",
