@@ -24,6 +24,12 @@
 #' # axis is not exactly 0.
 #' coord_centre(3, c(-5, 5))
 coord_centre <- function(n, range) {
+  # The routine checks nothing; a count of 0 and a range that is not finite
+  # and increasing take the long way.
+  count <- .Call(axis_count_, n, range)
+  if (!is.null(count)) {
+    return(.Call(coord_centre_, count, range))
+  }
   call <- sys.call()
   n <- as_count(n, call)
   if (is.na(n) || n < 0L) {
@@ -59,6 +65,16 @@ coord_centre <- function(n, range) {
 #' cells <- c(1, 10)
 #' coord_from_index(10, c(0, 100), cells - 1)
 coord_from_index <- function(n, range, index) {
+  # With a count and a range that the routine accepts, the routine raises
+  # nothing, and indices that are integers or whole numbers go straight to
+  # it. Anything else takes the long way, which names what is wrong.
+  count <- .Call(axis_count_, n, range)
+  if (!is.null(count) && !is.object(index)) {
+    whole <- if (is.double(index)) .Call(whole_integers_, index) else index
+    if (is.integer(whole)) {
+      return(.Call(coord_from_index_, count, range, whole))
+    }
+  }
   call <- sys.call()
   with_kelbim_errors(
     .Call(coord_from_index_, as_count(n, call), as_range(range, call),
@@ -97,6 +113,10 @@ coord_from_index <- function(n, range, index) {
 #' i <- 0:9
 #' index_from_coord(10, c(0, 100), coord_from_index(10, c(0, 100), i))
 index_from_coord <- function(n, range, coord) {
+  count <- .Call(axis_count_, n, range)
+  if (!is.null(count) && is.double(coord) && !is.object(coord)) {
+    return(.Call(index_from_coord_, count, range, coord))
+  }
   call <- sys.call()
   with_kelbim_errors(
     .Call(index_from_coord_, as_count(n, call), as_range(range, call),

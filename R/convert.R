@@ -39,8 +39,8 @@ as_double <- function(x) {
   if (is.double(x)) x else as.double(x)
 }
 
-# Whole numbers to integers, without a coercion warning: values beyond R's
-# integer range become NA.
+# Whole numbers to integers in one pass and one allocation, without a
+# coercion warning: values beyond R's integer range become NA.
 as_whole <- function(x, arg, call) {
   if (is.integer(x)) {
     return(x)
@@ -48,14 +48,13 @@ as_whole <- function(x, arg, call) {
   if (is.logical(x)) {
     return(rep(NA_integer_, length(x)))
   }
-  fraction <- which(x != trunc(x))
-  if (length(fraction) > 0L) {
-    i <- fraction[1L]
+  whole <- .Call(whole_integers_, x)
+  if (is.null(whole)) {
+    i <- which(x != trunc(x))[1L]
     abort(sprintf("`%s` must hold whole numbers only; element %d is %s.",
                  arg, i, format(x[i], digits = 17L)), call)
   }
-  x[which(abs(x) > .Machine$integer.max)] <- NA
-  as.integer(x)
+  whole
 }
 
 # Numbers, or missing values alone (R writes a bare NA as logical); classed

@@ -10,9 +10,11 @@ abort <- function(message, call) {
   stop(errorCondition(message, class = "kelbim_error", call = call))
 }
 
-# Runs a .Call; an error that the library raises (a bad count, range, extent
-# or dimension) is raised again as a kelbim_error naming `call`, with the
-# library's message unchanged.
+# Evaluates `expr`, usually a .Call; an error that the library raises (a bad
+# count, range, extent or dimension), or that an exported function called
+# from another raises, is raised again as a kelbim_error naming `call`, with
+# its message unchanged. Fast paths that have checked their arguments call
+# the routines without it: the handler costs more than a small call.
 with_kelbim_errors <- function(expr, call) {
   withCallingHandlers(expr, error = function(e) {
     abort(conditionMessage(e), call)

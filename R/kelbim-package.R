@@ -17,6 +17,11 @@
 #' subtraction, division, product and sum is rounded to double on its own,
 #' whatever compiler flags the package was built with.
 #'
+#' Inputs that cannot describe an axis, or that cannot be converted without
+#' changing their value, are refused with an error of class `kelbim_error`
+#' that names the function you called, so that
+#' `tryCatch(..., kelbim_error = function(e) ...)` catches them alone.
+#'
 #' @useDynLib kelbim, .registration = TRUE
 #' @keywords internal
 "_PACKAGE"

@@ -19,6 +19,9 @@ plot_axis <- function(n = 5, range = c(0, 10), coord = NULL) {
   call <- sys.call()
   n <- as_count(n, call)
   range <- as_range(range, call)
+  # An axis that the routines refuse, or coordinates that cannot be
+  # converted, stop the plot with their message and this call.
+  with_kelbim_errors(coord_from_index(n, range, integer()), call)
   centres <- coord_from_index(n, range, seq_len(n) - 1L)
   min <- range[1L]
   max <- range[2L]
@@ -29,7 +32,7 @@ plot_axis <- function(n = 5, range = c(0, 10), coord = NULL) {
     coord <- c(min - 0.12 * width, min, bounds[n %/% 2L + 1L], max,
                max + 0.12 * width)
   }
-  index <- index_from_coord(n, range, coord)
+  index <- with_kelbim_errors(index_from_coord(n, range, coord), call)
   from_min <- "#1f5fa8"
   from_max <- "#b8412c"
 

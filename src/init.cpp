@@ -5,6 +5,7 @@
 
 #include "axis.h"
 #include "checks.h"
+#include "convert.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ const R_CallMethodDef call_routines[] = {
     entry("coord_centre_",     &coord_centre_),
     entry("coord_from_index_", &coord_from_index_),
     entry("index_from_coord_", &index_from_coord_),
+    entry("axis_count_",       &axis_count_),
+    entry("whole_integers_",   &whole_integers_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as

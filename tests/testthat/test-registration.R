@@ -1,13 +1,14 @@
-test_that("exactly the three routines are registered, with their arities", {
+test_that("the three routines and the R layer's helpers are registered", {
   routines <- getDLLRegisteredRoutines("kelbim")
   calls <- routines$.Call
   expect_identical(
     vapply(calls, function(r) r$name, "", USE.NAMES = FALSE),
-    c("coord_centre_", "coord_from_index_", "index_from_coord_")
+    c("coord_centre_", "coord_from_index_", "index_from_coord_",
+      "axis_count_", "whole_integers_")
   )
   expect_identical(
     vapply(calls, function(r) r$numParameters, 0L, USE.NAMES = FALSE),
-    c(2L, 3L, 3L)
+    c(2L, 3L, 3L, 2L, 1L)
   )
   expect_length(routines$.C, 0)
   expect_length(routines$.Fortran, 0)

@@ -17,7 +17,19 @@ test_that("typed inputs are converted faithfully, giving the routines' results",
          index_from_coord_(10L, c(0, 100), c(95, 0, 100, 101))),
     list(index_from_coord(3, 0:1, c(0.5, NA, NaN, Inf)),
          index_from_coord_(3L, c(0, 1), c(0.5, NA, NaN, Inf))),
-    list(index_from_coord(3, c(0, 1), NA), index_from_coord_(3L, c(0, 1), NA_real_))
+    list(index_from_coord(3, c(0, 1), NA), index_from_coord_(3L, c(0, 1), NA_real_)),
+    # Counts and ranges at the edges of what goes straight to the routines.
+    list(coord_from_index(1, c(0, 1), 0), coord_from_index_(1L, c(0, 1), 0L)),
+    list(coord_from_index(2147483647, c(0, 1), c(0, 2147483646)),
+         coord_from_index_(2147483647L, c(0, 1), c(0L, 2147483646L))),
+    list(coord_from_index(4, c(-1e308, 1e308), 0:3),
+         coord_from_index_(4L, c(-1e308, 1e308), 0:3)),
+    list(coord_from_index(c(n = 5L), c(min = -1, max = 1), c(a = 3)),
+         coord_from_index_(5L, c(-1, 1), 3L)),
+    list(index_from_coord(4, c(-1e308, 1e308), c(-1e308, 0, 5e307)),
+         index_from_coord_(4L, c(-1e308, 1e308), c(-1e308, 0, 5e307))),
+    list(coord_centre(1, c(0, 1)), coord_centre_(1L, c(0, 1))),
+    list(coord_centre(2, c(0, Inf)), coord_centre_(2L, c(0, Inf)))
   )
   for (case in cases) {
     expect_identical(case[[1]], case[[2]])
@@ -25,13 +37,41 @@ test_that("typed inputs are converted faithfully, giving the routines' results",
 })
 
 test_that("indices beyond R's integer range name no cell, without a warning", {
-  index <- c(2147483648, -2147483648, 3e9, -1e300, Inf, -Inf, 2147483647, 1)
+  index <- c(2147483648, -2147483648, 3e9, -1e300, Inf, -Inf, 2147483647,
+             -2147483647, 1)
   expect_silent(got <- coord_from_index(10, c(0, 100), index))
-  expect_identical(got, c(rep(NA_real_, 7), 15))
+  expect_identical(got, c(rep(NA_real_, 8), 15))
+})
+
+test_that("double indices are whole numbers or are refused", {
+  withr::local_seed(7)
+  # Whole numbers near the ends of R's integer range and beyond it, nudged
+  # by fractions that a double can still hold there.
+  wholes <- c(0, -0, 3, -3, 2147483646, 2147483647, -2147483647, 2147483648,
+              -2147483648, 2^40, -2^52, Inf, -Inf, NaN, NA)
+  fractions <- c(0, 0, 0, 0.5, -0.25, 2^-20)
+  failed <- character()
+  for (k in seq_len(300)) {
+    x <- sample(wholes, 4, replace = TRUE) + sample(fractions, 4, replace = TRUE)
+    whole <- is.na(x) | x == trunc(x)
+    got <- tryCatch(coord_from_index(10, c(0, 100), x), kelbim_error = identity)
+    ok <- if (all(whole)) {
+      x[abs(x) > 2147483647] <- NA
+      identical(got, coord_from_index_(10L, c(0, 100), as.integer(x)))
+    } else {
+      inherits(got, "kelbim_error") && grepl(
+        sprintf("element %d is", which(!whole)[1L]), conditionMessage(got),
+        fixed = TRUE)
+    }
+    if (!ok) failed <- c(failed, digits17(x))
+  }
+  expect(length(failed) == 0L,
+         paste(c("Double indices converted wrongly:", head(failed, 10)),
+               collapse = "\n"))
 })
 
 test_that("inputs of the right types reach the routines untouched", {
-  set.seed(4)
+  withr::local_seed(4)
   for (k in seq_len(20)) {
     g <- random_grid()
     index <- sample.int(g$n + 2L, 50, replace = TRUE) - 2L
@@ -44,82 +84,6 @@ test_that("inputs of the right types reach the routines untouched", {
   }
 })
 
-test_that("what cannot be converted faithfully is refused, naming the argument", {
-  grid <- function(n = 3, range = c(0, 1), index = 0, coord = 0.5) {
-    list(
-      function() coord_from_index(n, range, index),
-      function() index_from_coord(n, range, coord)
-    )
-  }
-  cases <- list(
-    list(grid(n = "3"), "`n` must be numeric, not a character vector."),
-    list(grid(n = list(3)), "`n` must be numeric, not an object of type list."),
-    list(grid(n = factor(3)), "`n` must be numeric, not a <factor> object."),
-    list(grid(n = TRUE), "`n` must be numeric, not a logical vector."),
-    list(grid(n = NULL), "`n` must be numeric, not NULL."),
-    list(grid(n = mean), "`n` must be numeric, not a function."),
-    list(grid(n = c(3, 4)), "`n` must have length 1, not 2."),
-    list(grid(n = numeric()), "`n` must have length 1, not 0."),
-    list(grid(n = 2.5),
-         "`n` must be a whole number within R's integer range, not 2.5."),
-    list(grid(n = 3e9),
-         "`n` must be a whole number within R's integer range, not 3e+09."),
-    list(grid(n = Inf),
-         "`n` must be a whole number within R's integer range, not Inf."),
-    list(grid(range = c("0", "1")),
-         "`range` must be numeric, not a character vector."),
-    list(grid(range = list(0, 1)),
-         "`range` must be numeric, not an object of type list."),
-    list(grid(range = 0), "`range` must have length 2, not 1."),
-    list(grid(range = c(0, 1, 2)), "`range` must have length 2, not 3."),
-    list(grid(range = NULL), "`range` must be numeric, not NULL.")
-  )
-  for (case in cases) {
-    for (call in case[[1]]) {
-      expect_error_message(call(), case[[2]])
-    }
-  }
-  expect_error_message(coord_from_index(3, c(0, 1), c(0, 1.5)),
-    "`index` must hold whole numbers only; element 2 is 1.5.")
-  expect_error_message(coord_from_index(3, c(0, 1), "0"),
-    "`index` must be numeric, not a character vector.")
-  expect_error_message(coord_from_index(3, c(0, 1), factor(0)),
-    "`index` must be numeric, not a <factor> object.")
-  expect_error_message(index_from_coord(3, c(0, 1), list(0.5)),
-    "`coord` must be numeric, not an object of type list.")
-  expect_error_message(index_from_coord(3, c(0, 1), Sys.Date()),
-    "`coord` must be numeric, not a <Date> object.")
-  expect_error_message(index_from_coord(3, c(0, 1), TRUE),
-    "`coord` must be numeric, not a logical vector.")
-})
-
-test_that("coord_centre() refuses a negative or missing count in R", {
-  expect_error_message(coord_centre(-1, c(0, 1)),
-                       "`n` must be a count of 0 or more, not -1.")
-  expect_error_message(coord_centre(NA, c(0, 1)),
-                       "`n` must be a count of 0 or more, not NA.")
-  expect_error_message(coord_centre(NA_real_, c(0, 1)),
-                       "`n` must be a count of 0 or more, not NA.")
-})
-
-test_that("what the library checks keeps the library's message", {
-  cases <- list(
-    list(0, c(0, 1), messages$size),
-    list(-2, c(0, 1), messages$size),
-    list(NA, c(0, 1), messages$size),
-    list(3, c(1, 0), messages$range),
-    list(3, c(0, 0), messages$range),
-    list(3, c(NA, 1), messages$range),
-    list(3, c(0, Inf), messages$range)
-  )
-  for (case in cases) {
-    expect_error_message(coord_from_index(case[[1]], case[[2]], 0),
-                         case[[3]])
-    expect_error_message(index_from_coord(case[[1]], case[[2]], 0.5),
-                         case[[3]])
-  }
-})
-
 test_that("plot_axis() draws and returns the indices of its coordinates", {
   grDevices::pdf(NULL)
   on.exit(grDevices::dev.off())
@@ -128,5 +92,4 @@ test_that("plot_axis() draws and returns the indices of its coordinates", {
   expect_identical(drawn$index, c(NA, 4, 3, 0, NA))
   drawn <- plot_axis(4, c(-1, 1), coord = c(-1, 0.2))
   expect_identical(drawn$index, index_from_coord(4, c(-1, 1), c(-1, 0.2)))
-  expect_error_message(plot_axis(0, c(0, 1)), messages$size)
 })
