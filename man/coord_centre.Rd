@@ -9,22 +9,22 @@ coord_centre(n, range)
 \arguments{
 \item{n}{The number of cells: a single whole number, 0 or more.}
 
-\item{range}{The axis range, `c(min, max)`: a numeric vector of length 2.}
+\item{range}{The axis range, \code{c(min, max)}: a numeric vector of length 2.}
 }
 \value{
-A double vector of length `n`: the centre of cell 0 (at the min
-  end) first.
+A double vector of length \code{n}: the centre of cell 0 (at the min
+end) first.
 }
 \description{
-The centre coordinate of every cell of an axis of `n` cells over
-`range`, starting with cell 0 at the min end. Cell `i` (0-based) has its
-centre at `(step * 0.5 + min) + i * step`, where
-`step = (max - min) / n`, each operation rounded to double on its own.
+The centre coordinate of every cell of an axis of \code{n} cells over
+\code{range}, starting with cell 0 at the min end. Cell \code{i} (0-based) has its
+centre at \code{(step * 0.5 + min) + i * step}, where
+\code{step = (max - min) / n}, each operation rounded to double on its own.
 }
 \details{
-Unlike [coord_from_index()] and [index_from_coord()], `coord_centre()`
-does not check the range: when `min > max` the centres descend from the
-min end, when `min == max` every centre is `min`, and a missing or
+Unlike \code{\link[=coord_from_index]{coord_from_index()}} and \code{\link[=index_from_coord]{index_from_coord()}}, \code{coord_centre()}
+does not check the range: when \code{min > max} the centres descend from the
+min end, when \code{min == max} every centre is \code{min}, and a missing or
 infinite bound gives missing or infinite centres.
 }
 \examples{
@@ -36,5 +36,5 @@ coord_centre(4, c(0, 1))
 coord_centre(3, c(-5, 5))
 }
 \seealso{
-[coord_from_index()] for the centres of chosen cells.
+\code{\link[=coord_from_index]{coord_from_index()}} for the centres of chosen cells.
 }

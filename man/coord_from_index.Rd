@@ -9,23 +9,23 @@ coord_from_index(n, range, index)
 \arguments{
 \item{n}{The number of cells: a single whole number, at least 1.}
 
-\item{range}{The axis range, `c(min, max)`: finite, with `min < max`.}
+\item{range}{The axis range, \code{c(min, max)}: finite, with \code{min < max}.}
 
 \item{index}{0-based cell indices, counted from the min end: a numeric
 vector of whole numbers.}
 }
 \value{
-A double vector as long as `index`.
+A double vector as long as \code{index}.
 }
 \description{
-The centre coordinate of each cell named by a **0-based** index, with
-cells counted from the min end of the axis: cell 0 touches `min` and cell
-`n - 1` touches `max`. In R's usual 1-based numbering, cell `i` of the
-axis is index `i - 1` here.
+The centre coordinate of each cell named by a \strong{0-based} index, with
+cells counted from the min end of the axis: cell 0 touches \code{min} and cell
+\code{n - 1} touches \code{max}. In R's usual 1-based numbering, cell \code{i} of the
+axis is index \code{i - 1} here.
 }
 \details{
-An index that names no cell (negative, `n` or more, missing, or beyond
-R's integer range) gives `NA` in its place.
+An index that names no cell (negative, \code{n} or more, missing, or beyond
+R's integer range) gives \code{NA} in its place.
 }
 \examples{
 # Ten cells over (0, 100). Index 0 is the cell at the min end, 9 the
@@ -37,6 +37,6 @@ cells <- c(1, 10)
 coord_from_index(10, c(0, 100), cells - 1)
 }
 \seealso{
-[index_from_coord()], the way back, which counts cells from the
-  other end.
+\code{\link[=index_from_coord]{index_from_coord()}}, the way back, which counts cells from the
+other end.
 }

@@ -9,26 +9,26 @@ index_from_coord(n, range, coord)
 \arguments{
 \item{n}{The number of cells: a single whole number, at least 1.}
 
-\item{range}{The axis range, `c(min, max)`: finite, with `min < max`.}
+\item{range}{The axis range, \code{c(min, max)}: finite, with \code{min < max}.}
 
 \item{coord}{Coordinates on the axis: a numeric vector.}
 }
 \value{
-A double vector as long as `coord`, of whole-number indices.
+A double vector as long as \code{coord}, of whole-number indices.
 }
 \description{
-The **0-based** index of the cell that holds each coordinate, with cells
-counted from the **max** end of the axis: the cell that touches `max` is
-0 and the cell that touches `min` is `n - 1`. This is the reverse of the
-numbering of [coord_from_index()]: the centre of its cell `i` lies in cell
-`n - 1 - i` here.
+The \strong{0-based} index of the cell that holds each coordinate, with cells
+counted from the \strong{max} end of the axis: the cell that touches \code{max} is
+0 and the cell that touches \code{min} is \code{n - 1}. This is the reverse of the
+numbering of \code{\link[=coord_from_index]{coord_from_index()}}: the centre of its cell \code{i} lies in cell
+\code{n - 1 - i} here.
 }
 \details{
-A cell holds its bound nearer `max`, not its bound nearer `min`. Both
-ends of the axis belong to a cell: `max` to cell 0 and `min` to cell
-`n - 1`. A coordinate below `min` or above `max`, infinities included,
-gives `NA`; a missing coordinate stays `NA` and `NaN` stays `NaN`. The
-index is `trunc((max - x) / step)` with `step = (max - min) / n`,
+A cell holds its bound nearer \code{max}, not its bound nearer \code{min}. Both
+ends of the axis belong to a cell: \code{max} to cell 0 and \code{min} to cell
+\code{n - 1}. A coordinate below \code{min} or above \code{max}, infinities included,
+gives \code{NA}; a missing coordinate stays \code{NA} and \code{NaN} stays \code{NaN}. The
+index is \code{trunc((max - x) / step)} with \code{step = (max - min) / n},
 evaluated in double precision with no tolerance, so a coordinate on or
 very near an inner cell bound falls where the rounding puts it.
 }

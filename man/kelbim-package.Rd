@@ -7,18 +7,20 @@
 \title{kelbim: exact cell arithmetic for regular grids}
 \description{
 kelbim does the arithmetic of regular grids one axis at a time, in native
-code and on plain vectors. An axis is `n` cells of equal width over
-`range = c(min, max)`.
+code and on plain vectors. An axis is \code{n} cells of equal width over
+\code{range = c(min, max)}.
 }
 \details{
-* [coord_centre()]: the centre of every cell of an axis;
-* [coord_from_index()]: the centre of cells given by index;
-* [index_from_coord()]: the index of the cell that holds each coordinate;
-* [plot_axis()]: a picture of an axis, its cells and both numberings.
+\itemize{
+\item \code{\link[=coord_centre]{coord_centre()}}: the centre of every cell of an axis;
+\item \code{\link[=coord_from_index]{coord_from_index()}}: the centre of cells given by index;
+\item \code{\link[=index_from_coord]{index_from_coord()}}: the index of the cell that holds each coordinate;
+\item \code{\link[=plot_axis]{plot_axis()}}: a picture of an axis, its cells and both numberings.
+}
 
-Cell indices are **0-based**, unlike most of R. [coord_from_index()]
-counts cells from the min end of the axis (cell 0 touches `min`), and
-[index_from_coord()] counts them from the max end (cell 0 touches `max`).
+Cell indices are \strong{0-based}, unlike most of R. \code{\link[=coord_from_index]{coord_from_index()}}
+counts cells from the min end of the axis (cell 0 touches \code{min}), and
+\code{\link[=index_from_coord]{index_from_coord()}} counts them from the max end (cell 0 touches \code{max}).
 
 Every result is a new double vector, exact to the last bit: each
 subtraction, division, product and sum is rounded to double on its own,

@@ -9,21 +9,21 @@ plot_axis(n = 5, range = c(0, 10), coord = NULL)
 \arguments{
 \item{n}{The number of cells: a single whole number, at least 1.}
 
-\item{range}{The axis range, `c(min, max)`: finite, with `min < max`.}
+\item{range}{The axis range, \code{c(min, max)}: finite, with \code{min < max}.}
 
-\item{coord}{Coordinates to place on the axis. By default `min`, `max`
-and one coordinate beyond each end.}
+\item{coord}{Coordinates to place on the axis. By default \code{min}, an
+inner cell bound, \code{max}, and one coordinate beyond each end.}
 }
 \value{
-Invisibly, a data frame of `coord` and the `index` that
-  [index_from_coord()] gives each.
+Invisibly, a data frame of \code{coord} and the \code{index} that
+\code{\link[=index_from_coord]{index_from_coord()}} gives each.
 }
 \description{
-Draws one axis of `n` cells over `range` in base graphics: the cells and
+Draws one axis of \code{n} cells over \code{range} in base graphics: the cells and
 their bounds, their centres, the 0-based index of each cell as
-[coord_from_index()] counts it (from the min end) and as
-[index_from_coord()] counts it (from the max end), and the index that
-[index_from_coord()] gives each of the coordinates `coord`.
+\code{\link[=coord_from_index]{coord_from_index()}} counts it (from the min end) and as
+\code{\link[=index_from_coord]{index_from_coord()}} counts it (from the max end), and the index that
+\code{\link[=index_from_coord]{index_from_coord()}} gives each of the coordinates \code{coord}.
 }
 \examples{
 plot_axis(5, c(0, 10))
