@@ -44,9 +44,9 @@ as_countable <- function(dimension, call) {
   }
   cells <- as.double(dimension[1L]) * dimension[2L]
   if (cells > 2^53) {
-    abort(sprintf(paste("A grid of %s cells has more cells than doubles can",
-                        "number exactly (2^53)."),
-                  format(cells, digits = 17L)), call)
+    abort(sprintf(paste("A grid of %d columns and %d rows has more cells than",
+                        "doubles can number exactly (2^53)."),
+                  dimension[1L], dimension[2L]), call)
   }
   dimension
 }
