@@ -25,8 +25,9 @@ plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
   extent <- as_extent(extent, call)
   ncol <- dimension[1L]
   nrow <- dimension[2L]
-  cells <- seq_len(ncol * nrow) - 1
-  centres <- xy_from_cell(dimension, extent, cells)
+  cells <- seq_len(as.double(ncol) * nrow) - 1
+  # Errors name plot_grid(), the function the user called.
+  centres <- with_kelbim_errors(xy_from_cell(dimension, extent, cells), call)
   xmin <- extent[1L]
   xmax <- extent[2L]
   ymin <- extent[3L]
@@ -39,7 +40,7 @@ plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
     y <- c(ymax - sy, ymin + 0.5 * sy, ymax, ymin, ymin + 1.5 * sy, ymin,
            ymax - 0.5 * sy, ymax + 0.12 * sy)
   }
-  cell <- cell_from_xy(dimension, extent, x, y)
+  cell <- with_kelbim_errors(cell_from_xy(dimension, extent, x, y), call)
   points_col <- "#b8412c"
   numbers_col <- "#1f5fa8"
 
