@@ -23,26 +23,21 @@ sizes <- if (length(args) >= 2) as.numeric(args[-1]) else c(1e5, 1e7)
 # At least 3x faster than terra: a ratio of at most 1/3.
 goal <- 1 / 3
 
-# Seconds for one evaluation of `expr` in `env`, averaged over `calls` calls;
-# a minor collection first frees earlier results outside the timing.
-seconds <- function(expr, env, calls) {
-  gc(verbose = FALSE, full = FALSE)
-  start <- hires_time()
-  for (k in seq_len(calls)) eval(expr, env)
-  (hires_time() - start) / calls
-}
-
-# Samples of kelbim's time and terra's, taken back to back in alternating
-# order.
+# Samples of kelbim's time and terra's, seconds per call, taken back to back
+# in alternating order. A minor collection before each timing frees earlier
+# results outside it.
 compare <- function(ours, theirs, env, n) {
   calls <- max(1, round(1e6 / n))
   reps <- if (n >= 1e6) 11 else 51
-  t <- matrix(NA_real_, reps, 2, dimnames = list(NULL, c("ours", "theirs")))
+  sides <- list(ours = ours, theirs = theirs)
+  t <- matrix(NA_real_, reps, 2, dimnames = list(NULL, names(sides)))
   for (r in seq_len(reps)) {
-    order <- if (r %% 2 == 1) c("ours", "theirs") else c("theirs", "ours")
+    order <- if (r %% 2 == 1) names(sides) else rev(names(sides))
     for (side in order) {
-      expr <- if (side == "ours") ours else theirs
-      t[r, side] <- seconds(expr, env, calls)
+      gc(verbose = FALSE, full = FALSE)
+      start <- hires_time()
+      for (k in seq_len(calls)) eval(sides[[side]], env)
+      t[r, side] <- (hires_time() - start) / calls
     }
   }
   t
