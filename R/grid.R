@@ -98,14 +98,16 @@ cell_from_xy <- function(dimension, extent, x, y) {
 #' col_from_x(c(4, 3), c(0, 4, 0, 3), c(0, 0.5, 1, 4, 4.1))
 row_from_y <- function(dimension, extent, y) {
   call <- sys.call()
-  on_grid(row_from_y_, dimension, extent, as_coords(y, "y", call), call)
+  with_kelbim_errors(.Call(row_from_y_, as_dimension(dimension, call),
+    as_extent(extent, call), as_coords(y, "y", call)), call)
 }
 
 #' @rdname row_from_y
 #' @export
 col_from_x <- function(dimension, extent, x) {
   call <- sys.call()
-  on_grid(col_from_x_, dimension, extent, as_coords(x, "x", call), call)
+  with_kelbim_errors(.Call(col_from_x_, as_dimension(dimension, call),
+    as_extent(extent, call), as_coords(x, "x", call)), call)
 }
 
 #' Cell numbers from rows and columns, and back
@@ -148,14 +150,16 @@ cell_from_rowcol <- function(dimension, row, col) {
 #' @export
 row_from_cell <- function(dimension, cell) {
   call <- sys.call()
-  of_cells(row_from_cell_, dimension, cell, call)
+  with_kelbim_errors(.Call(row_from_cell_, as_countable(dimension, call),
+    as_numbers(cell, "cell", call)), call)
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 col_from_cell <- function(dimension, cell) {
   call <- sys.call()
-  of_cells(col_from_cell_, dimension, cell, call)
+  with_kelbim_errors(.Call(col_from_cell_, as_countable(dimension, call),
+    as_numbers(cell, "cell", call)), call)
 }
 
 #' Centres of columns, rows and cells
@@ -170,6 +174,7 @@ col_from_cell <- function(dimension, cell) {
 #' missing, `NaN` or infinite) gives `NA`; one that is not a whole number is
 #' refused. `xy_from_cell()` refuses a grid of more than 2^53 cells.
 #'
+#' @inheritParams cell_from_xy
 #' @inheritParams cell_from_rowcol
 #' @return `x_from_col()` and `y_from_row()`: a double vector of centres.
 #'   `xy_from_cell()`: a double matrix of two columns, `x` and `y`, with a
@@ -187,38 +192,22 @@ col_from_cell <- function(dimension, cell) {
 #' cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy_from_cell(c(4, 3), c(0, 4, 0, 3), cells))
 x_from_col <- function(dimension, extent, col) {
   call <- sys.call()
-  on_grid(x_from_col_, dimension, extent, as_numbers(col, "col", call), call)
+  with_kelbim_errors(.Call(x_from_col_, as_dimension(dimension, call),
+    as_extent(extent, call), as_numbers(col, "col", call)), call)
 }
 
 #' @rdname x_from_col
 #' @export
 y_from_row <- function(dimension, extent, row) {
   call <- sys.call()
-  on_grid(y_from_row_, dimension, extent, as_numbers(row, "row", call), call)
+  with_kelbim_errors(.Call(y_from_row_, as_dimension(dimension, call),
+    as_extent(extent, call), as_numbers(row, "row", call)), call)
 }
 
 #' @rdname x_from_col
 #' @export
 xy_from_cell <- function(dimension, extent, cell) {
   call <- sys.call()
-  on_grid(xy_from_cell_, as_countable(dimension, call), extent,
-          as_numbers(cell, "cell", call), call)
-}
-
-# Runs a grid routine on one vector of coordinates or numbers, `values`, a
-# promise that is converted after the dimension and the extent.
-on_grid <- function(routine, dimension, extent, values, call) {
-  with_kelbim_errors(
-    .Call(routine, as_dimension(dimension, call), as_extent(extent, call),
-          values),
-    call
-  )
-}
-
-of_cells <- function(routine, dimension, cell, call) {
-  with_kelbim_errors(
-    .Call(routine, as_countable(dimension, call),
-          as_numbers(cell, "cell", call)),
-    call
-  )
+  with_kelbim_errors(.Call(xy_from_cell_, as_countable(dimension, call),
+    as_extent(extent, call), as_numbers(cell, "cell", call)), call)
 }

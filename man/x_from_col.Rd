@@ -16,6 +16,9 @@ xy_from_cell(dimension, extent, cell)
 \item{dimension}{The numbers of columns and rows, \code{c(ncol, nrow)}: whole
 numbers, at least 1.}
 
+\item{extent}{The edges of the grid, \code{c(xmin, xmax, ymin, ymax)}: finite,
+with \code{xmin < xmax} and \code{ymin < ymax}.}
+
 \item{row, col}{0-based rows and columns: numeric vectors of whole
 numbers, of the same length or one of them of length 1.}
 
