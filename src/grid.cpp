@@ -144,7 +144,8 @@ auto cell_of_point(SEXP dimension, SEXP extent) {
   };
 }
 
-// A cell number as a cell of the grid, or -1 where it names none.
+// f(row, col) of the cell that each cell number names, NA where it names
+// none.
 template <typename F> SEXP map_cells(SEXP dimension, SEXP cell, F f) {
   const double cells = countable(dimension);
   const int64_t width = ncol(dimension);
