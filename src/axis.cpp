@@ -1,13 +1,4 @@
-// A fused multiply-add rounds a product and a sum once instead of twice, and
-// the cell centres must be rounded after each operation on every platform and
-// under any optimisation flags (GCC fuses across statements by default when
-// the target has FMA). Contraction is switched off here for the whole file,
-// and rounded() below keeps it off where flags override these pragmas.
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
+#include "exact.h"
 
 #include <math.h>
 
@@ -16,8 +7,8 @@
 
 // Two lanes at a time where the processor has SSE2, as every x86-64 does;
 // KELBIM_NO_SIMD builds the one-element loops alone, which every platform
-// runs and the tests also exercise. The header comes after the pragmas above
-// so that its vector products and sums cannot be fused either.
+// runs and the tests also exercise. The header comes after the pragmas of
+// exact.h so that its vector products and sums cannot be fused either.
 #if defined(__SSE2__) && !defined(KELBIM_NO_SIMD)
 #define KELBIM_SSE2 1
 #include <emmintrin.h>
@@ -27,24 +18,6 @@ namespace {
 
 // The cell count as R stores it; the callers have checked or guarded it.
 int cell_count(SEXP n) { return INTEGER(n)[0]; }
-
-// Every product passes through rounded() before it is added to anything.
-// The empty asm claims to change its operand, so the compiler has to round
-// the product to double and cannot fuse it into the sum, even under flags
-// that override the pragmas above (clang's -ffp-contract=fast). It emits no
-// instruction. Elsewhere the pragmas alone hold.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define KELBIM_OPAQUE(v) __asm__("" : "+x"(v))
-#elif defined(__GNUC__) && defined(__aarch64__)
-#define KELBIM_OPAQUE(v) __asm__("" : "+w"(v))
-#else
-#define KELBIM_OPAQUE(v) static_cast<void>(v)
-#endif
-
-inline double rounded(double v) {
-  KELBIM_OPAQUE(v);
-  return v;
-}
 
 #ifdef KELBIM_SSE2
 // Each of these fills a leading part of res two or four elements at a time,

@@ -1,14 +1,14 @@
-test_that("the three routines and the R layer's helpers are registered", {
+test_that("the axis and grid routines and the R layer's helpers are registered", {
   routines <- getDLLRegisteredRoutines("kelbim")
   calls <- routines$.Call
   expect_identical(
-    vapply(calls, function(r) r$name, "", USE.NAMES = FALSE),
-    c("coord_centre_", "coord_from_index_", "index_from_coord_",
-      "axis_count_", "whole_integers_")
-  )
-  expect_identical(
-    vapply(calls, function(r) r$numParameters, 0L, USE.NAMES = FALSE),
-    c(2L, 3L, 3L, 2L, 1L)
+    vapply(calls, function(r) r$numParameters, 0L),
+    c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L,
+      axis_count_ = 2L, whole_integers_ = 1L,
+      row_from_y_ = 3L, col_from_x_ = 3L, cell_from_xy_ = 4L,
+      cell_from_xy_matrix_ = 3L, cell_from_rowcol_ = 3L, row_from_cell_ = 2L,
+      col_from_cell_ = 2L, x_from_col_ = 3L, y_from_row_ = 3L,
+      xy_from_cell_ = 3L, first_fraction_ = 1L)
   )
   expect_length(routines$.C, 0)
   expect_length(routines$.Fortran, 0)

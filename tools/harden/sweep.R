@@ -18,7 +18,32 @@ source(file.path(here, "pool.R"))
 # where tools/harden/sweep looks for it.)
 options(warn = 2)
 
-arities <- c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L)
+arities <- c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L,
+             row_from_y_ = 3L, col_from_x_ = 3L, cell_from_xy_ = 4L,
+             cell_from_xy_matrix_ = 3L, cell_from_rowcol_ = 3L,
+             row_from_cell_ = 2L, col_from_cell_ = 2L, x_from_col_ = 3L,
+             y_from_row_ = 3L, xy_from_cell_ = 3L, first_fraction_ = 1L)
+grid_routines <- names(arities)[-(1:3)]
+
+# The grid routines are swept over a smaller pool, so that the routine of
+# four arguments makes 11^4 calls rather than 47^4: one or two objects of
+# each kind, a valid and a bad dimension and extent, and a vector of every
+# kind of double as coordinates and numbers.
+axis_pool <- seq_along(pool)
+pool <- c(pool, list(
+  `c(4L, 3L)` = c(4L, 3L),
+  `c(3L, 0L)` = c(3L, 0L),
+  `c(0, 4, 0, 3)` = c(0, 4, 0, 3),
+  `c(0, 4, 3, 3)` = c(0, 4, 3, 3)
+))
+grid_pool <- match(c(
+  "NULL", "c(TRUE, FALSE, NA)", "integer(0)", "c(4L, 3L)", "c(3L, 0L)",
+  "double(0)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
+  "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "\"a\"", "list(0, 1)"
+), names(pool))
+swept_pool <- function(routine) {
+  if (routine %in% grid_routines) grid_pool else axis_pool
+}
 
 # A call that is known to be right, for each routine.
 reference <- list(
@@ -27,7 +52,21 @@ reference <- list(
   index_from_coord_ = list(
     list(10L, c(0, 100), c(95, 100.1, NaN)),
     c(0, NA, NaN)
-  )
+  ),
+  row_from_y_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(3, 0, 3.1)), c(0, 2, NA)),
+  col_from_x_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0, 4, 4.1)), c(0, 3, NA)),
+  cell_from_xy_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4), c(2, 0)),
+                       c(5, 11)),
+  cell_from_xy_matrix_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4, 2, 0)),
+                              c(5, 11)),
+  cell_from_rowcol_ = list(list(c(4L, 3L), c(1, 2), c(1, 4)), c(5, NA)),
+  row_from_cell_ = list(list(c(4L, 3L), c(5, 12)), c(1, NA)),
+  col_from_cell_ = list(list(c(4L, 3L), c(5, 12)), c(1, NA)),
+  x_from_col_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4)), c(1.5, NA)),
+  y_from_row_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0, 3)), c(2.5, NA)),
+  xy_from_cell_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(5, 12)),
+                       cbind(x = c(1.5, NA), y = c(1.5, NA))),
+  first_fraction_ = list(list(c(1, 2.5)), 2)
 )
 
 # The errors a call may end in: the library's own checks, R's accessors
@@ -36,6 +75,10 @@ reference <- list(
 known_error <- paste(c(
   "^bad dimension ncol or nrow is < 1 or missing$",
   "^bad extent, xmax <= xmin, ymax <= ymin, or missing values$",
+  "^extent must be numeric length 4$",
+  "^bad extent, [xy]max <= [xy]min or missing values$",
+  "^dimension must be numeric length 2$",
+  "^bad dimension n(col|row) is < 1 or missing$",
   paste0(
     "^(INTEGER|REAL)\\(\\) can only be applied to a '(integer|numeric)', ",
     "not a '[A-Za-z]+'$"
@@ -79,6 +122,7 @@ addresses <- vapply(pool, rlang::obj_address, "")
 # refuses short count and range vectors, and checks the count and the range
 # values in all but coord_centre_.
 expected_length <- function(routine, pick) {
+  if (routine %in% grid_routines) return(expected_grid_length(routine, pick))
   n <- pick[[1]]
   range <- pick[[2]]
   if (!int_storage[[n]] || sizes[[n]] < 1) return(NA)
@@ -95,6 +139,45 @@ expected_length <- function(routine, pick) {
     real_storage[[x]]
   }
   if (fits) sizes[[x]] else NA
+}
+
+# The same for the grid routines: the dimension is checked first, then the
+# extent, and every other argument is read as doubles. Pairs recycle as R
+# does; a matrix of points is read in halves.
+good_dimension <- vapply(seq_along(pool), function(i) {
+  int_storage[[i]] && sizes[[i]] == 2 && !anyNA(pool[[i]]) &&
+    all(pool[[i]] >= 1)
+}, TRUE)
+good_extent <- vapply(seq_along(pool), function(i) {
+  x <- pool[[i]]
+  real_storage[[i]] && sizes[[i]] == 4 && all(is.finite(x)) &&
+    x[[1]] < x[[2]] && x[[3]] < x[[4]]
+}, TRUE)
+expected_grid_length <- function(routine, pick) {
+  if (routine == "first_fraction_") {
+    return(if (real_storage[[pick[[1]]]]) 1L else NA)
+  }
+  if (!good_dimension[[pick[[1]]]]) return(NA)
+  with_extent <- !routine %in% c("cell_from_rowcol_", "row_from_cell_",
+                                 "col_from_cell_")
+  if (with_extent && !good_extent[[pick[[2]]]]) return(NA)
+  values <- pick[-seq_len(1L + with_extent)]
+  if (!all(real_storage[values])) return(NA)
+  len <- sizes[values]
+  switch(routine,
+    cell_from_xy_ = ,
+    cell_from_rowcol_ = if (min(len) == 0) 0L else max(len),
+    cell_from_xy_matrix_ = len %/% 2L,
+    xy_from_cell_ = 2L * len,
+    len
+  )
+}
+
+# The attributes a result must have: none, but for the matrix of centres.
+expected_attributes <- function(routine, value) {
+  if (routine == "xy_from_cell_") {
+    list(dim = c(length(value) %/% 2L, 2L), dimnames = list(NULL, c("x", "y")))
+  }
 }
 
 call_routine <- function(routine, args) {
@@ -121,7 +204,9 @@ judge <- function(routine, pick) {
     }
   } else if (is.na(expected)) {
     "gave a result where an error was due"
-  } else if (typeof(out$value) != "double" || !is.null(attributes(out$value)) ||
+  } else if (typeof(out$value) != "double" ||
+    !identical(attributes(out$value),
+               expected_attributes(routine, out$value)) ||
     length(out$value) != expected) {
     paste0(
       "gave a ", typeof(out$value), " of length ", length(out$value),
@@ -153,10 +238,11 @@ come_back <- function(routine, pick) {
 # pool object repeated for every wrong number of arguments.
 picks <- function(routine) {
   arity <- arities[[routine]]
-  grid <- as.matrix(expand.grid(rep(list(seq_along(pool)), arity)))
+  objects <- swept_pool(routine)
+  grid <- as.matrix(expand.grid(rep(list(objects), arity)))
   right <- lapply(seq_len(nrow(grid)), function(r) unname(grid[r, ]))
   wrong <- unlist(lapply(setdiff(0:4, arity), function(k) {
-    lapply(seq_along(pool), function(i) rep(i, k))
+    lapply(objects, function(i) rep(i, k))
   }), recursive = FALSE)
   c(right, wrong)
 }

@@ -1,0 +1,213 @@
+#' Cells of points on a grid
+#'
+#' The number of the cell that holds each point `(x, y)` of a grid of
+#' `dimension = c(ncol, nrow)` cells over `extent = c(xmin, xmax, ymin, ymax)`.
+#'
+#' Rows, columns and cells are **0-based**. Rows count from the top (the
+#' `ymax` edge), columns from the left (the `xmin` edge), and cells row by
+#' row from the top-left cell: `cell = row * ncol + col`, as in raster
+#' files. In R's 1-based numbering, as terra counts cells, cell `k` here is
+#' cell `k + 1` there.
+#'
+#' The row is [row_from_y()] and the column [col_from_x()]: a point on an
+#' inner bound belongs to the cell below it and to the right of it, and the
+#' edges of the extent belong to the cells along them. A point off the
+#' extent, or with a missing, `NaN` or infinite coordinate, gives `NA`.
+#'
+#' Cell numbers are doubles, since a grid may hold more than 2^31 cells; a
+#' grid of more than 2^53 cells, where doubles stop counting exactly, is
+#' refused.
+#'
+#' @param dimension The numbers of columns and rows, `c(ncol, nrow)`: whole
+#'   numbers, at least 1.
+#' @param extent The edges of the grid, `c(xmin, xmax, ymin, ymax)`: finite,
+#'   with `xmin < xmax` and `ymin < ymax`.
+#' @param x The x coordinates of the points, or, with `y` missing, a matrix
+#'   or data frame of two numeric columns, x and y.
+#' @param y The y coordinates of the points. `x` and `y` have the same
+#'   length, or one of them has length 1 and is recycled.
+#' @return A double vector of cell numbers, one per point.
+#' @family grid functions
+#' @export
+#' @examples
+#' # 4 columns by 3 rows over (0, 4) x (0, 3): cells 0 to 3 along the top
+#' # row, 8 to 11 along the bottom one.
+#' cell_from_xy(c(4, 3), c(0, 4, 0, 3), c(0.5, 3.5, 0.5), c(2.5, 2.5, 0.5))
+#'
+#' # Points on inner bounds, on the edges, and just outside.
+#' cell_from_xy(c(4, 3), c(0, 4, 0, 3), c(1, 0, 4, 4.1), c(2, 0, 3, 1))
+#'
+#' # A two-column matrix of points.
+#' xy <- cbind(x = c(0.2, 2.7), y = c(0.1, 1.9))
+#' cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy)
+cell_from_xy <- function(dimension, extent, x, y) {
+  call <- sys.call()
+  dimension <- as_countable(dimension, call)
+  extent <- as_extent(extent, call)
+  if (missing(y)) {
+    if (is.matrix(x) && ncol(x) == 2L) {
+      check_numeric(x, "x", call)
+      return(with_kelbim_errors(
+        .Call(cell_from_xy_matrix_, dimension, extent, as_double(x)),
+        call
+      ))
+    }
+    if (!is.data.frame(x) || length(x) != 2L) {
+      abort(sprintf(paste("`x` must be a matrix or data frame of two",
+                          "columns when `y` is missing, not %s."),
+                    describe(x)), call)
+    }
+    y <- as_coords(x[[2L]], "x[[2]]", call)
+    x <- as_coords(x[[1L]], "x[[1]]", call)
+  } else {
+    x <- as_coords(x, "x", call)
+    y <- as_coords(y, "y", call)
+  }
+  check_pair(x, y, c("x", "y"), call)
+  with_kelbim_errors(.Call(cell_from_xy_, dimension, extent, x, y), call)
+}
+
+#' Rows and columns of coordinates
+#'
+#' The 0-based row that holds each `y` and the 0-based column that holds
+#' each `x`. Rows count from the top (the `ymax` edge), columns from the
+#' left (the `xmin` edge).
+#'
+#' `row_from_y()` is exactly `index_from_coord(nrow, c(ymin, ymax), y)`: a
+#' `y` on an inner bound belongs to the row below it, `ymax` to row 0 and
+#' `ymin` to row `nrow - 1`.
+#'
+#' `col_from_x()` is `trunc((x - xmin) / step)` with
+#' `step = (xmax - xmin) / ncol`, each operation rounded on its own: an `x`
+#' on an inner bound belongs to the column to its right, `xmin` to column 0
+#' and `xmax` to column `ncol - 1`. Bit for bit, it is
+#' `index_from_coord(ncol, c(-xmax, -xmin), -x)`.
+#'
+#' A coordinate off the extent, infinities included, gives `NA`; a missing
+#' coordinate stays `NA` and `NaN` stays `NaN`.
+#'
+#' @inheritParams cell_from_xy
+#' @param x,y Coordinates: numeric vectors.
+#' @return A double vector of whole-number rows or columns, one per
+#'   coordinate.
+#' @family grid functions
+#' @export
+#' @examples
+#' # 4 columns by 3 rows over (0, 4) x (0, 3).
+#' row_from_y(c(4, 3), c(0, 4, 0, 3), c(3, 2.5, 2, 0, -0.1))
+#' col_from_x(c(4, 3), c(0, 4, 0, 3), c(0, 0.5, 1, 4, 4.1))
+row_from_y <- function(dimension, extent, y) {
+  call <- sys.call()
+  with_kelbim_errors(.Call(row_from_y_, as_dimension(dimension, call),
+    as_extent(extent, call), as_coords(y, "y", call)), call)
+}
+
+#' @rdname row_from_y
+#' @export
+col_from_x <- function(dimension, extent, x) {
+  call <- sys.call()
+  with_kelbim_errors(.Call(col_from_x_, as_dimension(dimension, call),
+    as_extent(extent, call), as_coords(x, "x", call)), call)
+}
+
+#' Cell numbers from rows and columns, and back
+#'
+#' `cell_from_rowcol()` numbers the cell in each row and column,
+#' `row * ncol + col`; `row_from_cell()` and `col_from_cell()` give the row
+#' and column of each cell. Rows count from the top of the grid, columns
+#' from the left and cells row by row from the top-left cell, all from 0.
+#'
+#' A row, column or cell that is not on the grid (negative, too large,
+#' missing, `NaN` or infinite) gives `NA`; one that is not a whole number is
+#' refused. Cell numbers are doubles, exact beyond 2^31; a grid of more than
+#' 2^53 cells is refused.
+#'
+#' @inheritParams cell_from_xy
+#' @param row,col 0-based rows and columns: numeric vectors of whole
+#'   numbers, of the same length or one of them of length 1.
+#' @param cell 0-based cell numbers: a numeric vector of whole numbers.
+#' @return A double vector of whole numbers.
+#' @family grid functions
+#' @export
+#' @examples
+#' # 4 columns by 3 rows: cell 6 is in row 1, column 2.
+#' cell_from_rowcol(c(4, 3), 1, 2)
+#' row_from_cell(c(4, 3), c(0, 6, 11, 12))
+#' col_from_cell(c(4, 3), c(0, 6, 11, 12))
+#'
+#' # Cell numbers beyond R's integers stay exact.
+#' cell_from_rowcol(c(1e5, 1e5), 99999, 99999)
+cell_from_rowcol <- function(dimension, row, col) {
+  call <- sys.call()
+  dimension <- as_countable(dimension, call)
+  row <- as_numbers(row, "row", call)
+  col <- as_numbers(col, "col", call)
+  check_pair(row, col, c("row", "col"), call)
+  with_kelbim_errors(.Call(cell_from_rowcol_, dimension, row, col), call)
+}
+
+#' @rdname cell_from_rowcol
+#' @export
+row_from_cell <- function(dimension, cell) {
+  call <- sys.call()
+  with_kelbim_errors(.Call(row_from_cell_, as_countable(dimension, call),
+    as_numbers(cell, "cell", call)), call)
+}
+
+#' @rdname cell_from_rowcol
+#' @export
+col_from_cell <- function(dimension, cell) {
+  call <- sys.call()
+  with_kelbim_errors(.Call(col_from_cell_, as_countable(dimension, call),
+    as_numbers(cell, "cell", call)), call)
+}
+
+#' Centres of columns, rows and cells
+#'
+#' The centre coordinates of 0-based columns, rows and cells, by the rule of
+#' [coord_from_index()]: `x_from_col()` is
+#' `coord_from_index(ncol, c(xmin, xmax), col)`, and the centre of row `r`,
+#' counted from the top, is the centre of axis cell `nrow - 1 - r` counted
+#' from `ymin`. `xy_from_cell()` gives both for each cell.
+#'
+#' A row, column or cell that is not on the grid (negative, too large,
+#' missing, `NaN` or infinite) gives `NA`; one that is not a whole number is
+#' refused. `xy_from_cell()` refuses a grid of more than 2^53 cells.
+#'
+#' @inheritParams cell_from_xy
+#' @inheritParams cell_from_rowcol
+#' @return `x_from_col()` and `y_from_row()`: a double vector of centres.
+#'   `xy_from_cell()`: a double matrix of two columns, `x` and `y`, with a
+#'   row for each cell.
+#' @family grid functions
+#' @export
+#' @examples
+#' # 4 columns by 3 rows over (0, 4) x (0, 3).
+#' x_from_col(c(4, 3), c(0, 4, 0, 3), 0:4)
+#' y_from_row(c(4, 3), c(0, 4, 0, 3), 0:3)
+#' xy_from_cell(c(4, 3), c(0, 4, 0, 3), c(0, 6, 11, 12))
+#'
+#' # The centre of each cell lies in that cell.
+#' cells <- 0:11
+#' cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy_from_cell(c(4, 3), c(0, 4, 0, 3), cells))
+x_from_col <- function(dimension, extent, col) {
+  call <- sys.call()
+  with_kelbim_errors(.Call(x_from_col_, as_dimension(dimension, call),
+    as_extent(extent, call), as_numbers(col, "col", call)), call)
+}
+
+#' @rdname x_from_col
+#' @export
+y_from_row <- function(dimension, extent, row) {
+  call <- sys.call()
+  with_kelbim_errors(.Call(y_from_row_, as_dimension(dimension, call),
+    as_extent(extent, call), as_numbers(row, "row", call)), call)
+}
+
+#' @rdname x_from_col
+#' @export
+xy_from_cell <- function(dimension, extent, cell) {
+  call <- sys.call()
+  with_kelbim_errors(.Call(xy_from_cell_, as_countable(dimension, call),
+    as_extent(extent, call), as_numbers(cell, "cell", call)), call)
+}
