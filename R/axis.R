@@ -70,9 +70,13 @@ coord_from_index <- function(n, range, index) {
   # it. Anything else takes the long way, which names what is wrong.
   count <- .Call(axis_count_, n, range)
   if (!is.null(count) && !is.object(index)) {
-    whole <- if (is.double(index)) .Call(whole_integers_, index) else index
-    if (is.integer(whole)) {
-      return(.Call(coord_from_index_, count, range, whole))
+    if (is.integer(index)) {
+      return(.Call(coord_from_index_, count, range, index))
+    }
+    if (is.double(index)) {
+      # Read where they lie, with no integer copy; NULL for a fraction.
+      centres <- .Call(coord_from_whole_index_, count, range, index)
+      if (!is.null(centres)) return(centres)
     }
   }
   call <- sys.call()

@@ -7,6 +7,7 @@
 #include "checks.h"
 #include "convert.h"
 #include "grid.h"
+#include "whole-index.h"
 
 namespace {
 
@@ -19,35 +20,36 @@ R_CallMethodDef entry(const char *name, Result (*fun)(Args...)) {
 
 // The .Call routines: all that R code can call.
 const R_CallMethodDef call_routines[] = {
-    entry("coord_centre_",        &coord_centre_),
-    entry("coord_from_index_",    &coord_from_index_),
-    entry("index_from_coord_",    &index_from_coord_),
-    entry("axis_count_",          &axis_count_),
-    entry("whole_integers_",      &whole_integers_),
-    entry("row_from_y_",          &row_from_y_),
-    entry("col_from_x_",          &col_from_x_),
-    entry("cell_from_xy_",        &cell_from_xy_),
-    entry("cell_from_xy_matrix_", &cell_from_xy_matrix_),
-    entry("cell_from_rowcol_",    &cell_from_rowcol_),
-    entry("row_from_cell_",       &row_from_cell_),
-    entry("col_from_cell_",       &col_from_cell_),
-    entry("x_from_col_",          &x_from_col_),
-    entry("y_from_row_",          &y_from_row_),
-    entry("xy_from_cell_",        &xy_from_cell_),
-    entry("first_fraction_",      &first_fraction_),
+    entry("coord_centre_",           &coord_centre_),
+    entry("coord_from_index_",       &coord_from_index_),
+    entry("index_from_coord_",       &index_from_coord_),
+    entry("axis_count_",             &axis_count_),
+    entry("whole_integers_",         &whole_integers_),
+    entry("coord_from_whole_index_", &coord_from_whole_index_),
+    entry("row_from_y_",             &row_from_y_),
+    entry("col_from_x_",             &col_from_x_),
+    entry("cell_from_xy_",           &cell_from_xy_),
+    entry("cell_from_xy_matrix_",    &cell_from_xy_matrix_),
+    entry("cell_from_rowcol_",       &cell_from_rowcol_),
+    entry("row_from_cell_",          &row_from_cell_),
+    entry("col_from_cell_",          &col_from_cell_),
+    entry("x_from_col_",             &x_from_col_),
+    entry("y_from_row_",             &y_from_row_),
+    entry("xy_from_cell_",           &xy_from_cell_),
+    entry("first_fraction_",         &first_fraction_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as
 // inst/include/kelbim.h does: the routines and the checks, each under its
 // own name.
 const R_CallMethodDef c_callables[] = {
-    entry("coord_centre_",        &coord_centre_),
-    entry("coord_from_index_",    &coord_from_index_),
-    entry("index_from_coord_",    &index_from_coord_),
-    entry("check_size",           &check_size),
-    entry("check_range",          &check_range),
-    entry("check_extent",         &check_extent),
-    entry("check_dimension",      &check_dimension)};
+    entry("coord_centre_",           &coord_centre_),
+    entry("coord_from_index_",       &coord_from_index_),
+    entry("index_from_coord_",       &index_from_coord_),
+    entry("check_size",              &check_size),
+    entry("check_range",             &check_range),
+    entry("check_extent",            &check_extent),
+    entry("check_dimension",         &check_dimension)};
 
 } // namespace
 

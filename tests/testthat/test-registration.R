@@ -4,7 +4,7 @@ test_that("the axis and grid routines and the R layer's helpers are registered",
   expect_identical(
     vapply(calls, function(r) r$numParameters, 0L),
     c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L,
-      axis_count_ = 2L, whole_integers_ = 1L,
+      axis_count_ = 2L, whole_integers_ = 1L, coord_from_whole_index_ = 3L,
       row_from_y_ = 3L, col_from_x_ = 3L, cell_from_xy_ = 4L,
       cell_from_xy_matrix_ = 3L, cell_from_rowcol_ = 3L, row_from_cell_ = 2L,
       col_from_cell_ = 2L, x_from_col_ = 3L, y_from_row_ = 3L,

@@ -70,6 +70,23 @@ test_that("double indices are whole numbers or are refused", {
                collapse = "\n"))
 })
 
+test_that("whole double indices give the integer indices' centres bit for bit", {
+  withr::local_seed(8)
+  failed <- character()
+  for (k in seq_len(100)) {
+    g <- random_grid()
+    index <- c(sample.int(g$n + 2L, 200, replace = TRUE) - 2L, NA)
+    got <- coord_from_index(g$n, g$range, as.double(index))
+    want <- coord_from_index_(g$n, g$range, index)
+    if (!identical(writeBin(got, raw()), writeBin(want, raw()))) {
+      failed <- c(failed, paste(g$n, digits17(g$range)))
+    }
+  }
+  expect(length(failed) == 0L,
+         paste(c("Grids whose double indices differ:", head(failed, 10)),
+               collapse = "\n"))
+})
+
 test_that("inputs of the right types reach the routines untouched", {
   withr::local_seed(4)
   for (k in seq_len(20)) {

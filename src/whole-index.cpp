@@ -1,0 +1,47 @@
+#include "exact.h"
+
+#include <math.h>
+
+#include "checks.h"
+#include "whole-index.h"
+
+extern "C" {
+
+SEXP coord_from_whole_index_(SEXP n, SEXP range, SEXP index) {
+  check_size(n);
+  check_range(range);
+  const R_xlen_t len = XLENGTH(index);
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, len));
+  const int count = INTEGER(n)[0];
+  const double cells = static_cast<double>(count);
+  const double min = REAL(range)[0];
+  const double max = REAL(range)[1];
+  const double step = (max - min) / cells;
+  const double base = rounded(step * 0.5) + min;
+  const double na = R_NaReal;
+  const double *idx = REAL(index);
+  double *res = REAL(out);
+  bool whole = true;
+  for (R_xlen_t i = 0; i < len; i++) {
+    const double e = idx[i];
+    if (e >= 0.0 && e < cells) {
+      // Below the count, e fits an int: it is whole when the round trip
+      // through int keeps it. A whole e is the integer index converted, so
+      // the centre is coord_from_index_'s (-0 gives the same as 0).
+      if (static_cast<double>(static_cast<int>(e)) != e) {
+        whole = false;
+        break;
+      }
+      res[i] = rounded(e * step) + base;
+    } else if (R_finite(e) && e != trunc(e)) {
+      whole = false;
+      break;
+    } else {
+      res[i] = na;
+    }
+  }
+  Rf_unprotect(1);
+  return whole ? out : R_NilValue;
+}
+
+} // extern "C"
