@@ -9,6 +9,19 @@
 #' * [index_from_coord()]: the index of the cell that holds each coordinate;
 #' * [plot_axis()]: a picture of an axis, its cells and both numberings.
 #'
+#' A grid is `dimension = c(ncol, nrow)` cells over
+#' `extent = c(xmin, xmax, ymin, ymax)`, with rows counted from the top,
+#' columns from the left and cells row by row from the top-left cell, all
+#' from 0:
+#'
+#' * [row_from_y()], [col_from_x()], [cell_from_xy()]: the row, column and
+#'   cell that hold coordinates or points;
+#' * [cell_from_rowcol()], [row_from_cell()], [col_from_cell()]: cell
+#'   numbers from rows and columns and back;
+#' * [x_from_col()], [y_from_row()], [xy_from_cell()]: the centres of
+#'   columns, rows and cells;
+#' * [plot_grid()]: a picture of a grid and its numbers.
+#'
 #' Cell indices are **0-based**, unlike most of R. [coord_from_index()]
 #' counts cells from the min end of the axis (cell 0 touches `min`), and
 #' [index_from_coord()] counts them from the max end (cell 0 touches `max`).

@@ -18,6 +18,20 @@ code and on plain vectors. An axis is \code{n} cells of equal width over
 \item \code{\link[=plot_axis]{plot_axis()}}: a picture of an axis, its cells and both numberings.
 }
 
+A grid is \code{dimension = c(ncol, nrow)} cells over
+\code{extent = c(xmin, xmax, ymin, ymax)}, with rows counted from the top,
+columns from the left and cells row by row from the top-left cell, all
+from 0:
+\itemize{
+\item \code{\link[=row_from_y]{row_from_y()}}, \code{\link[=col_from_x]{col_from_x()}}, \code{\link[=cell_from_xy]{cell_from_xy()}}: the row, column and
+cell that hold coordinates or points;
+\item \code{\link[=cell_from_rowcol]{cell_from_rowcol()}}, \code{\link[=row_from_cell]{row_from_cell()}}, \code{\link[=col_from_cell]{col_from_cell()}}: cell
+numbers from rows and columns and back;
+\item \code{\link[=x_from_col]{x_from_col()}}, \code{\link[=y_from_row]{y_from_row()}}, \code{\link[=xy_from_cell]{xy_from_cell()}}: the centres of
+columns, rows and cells;
+\item \code{\link[=plot_grid]{plot_grid()}}: a picture of a grid and its numbers.
+}
+
 Cell indices are \strong{0-based}, unlike most of R. \code{\link[=coord_from_index]{coord_from_index()}}
 counts cells from the min end of the axis (cell 0 touches \code{min}), and
 \code{\link[=index_from_coord]{index_from_coord()}} counts them from the max end (cell 0 touches \code{max}).
