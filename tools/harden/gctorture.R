@@ -1,12 +1,15 @@
+#!/usr/bin/env Rscript
 # Runs every routine and check, on results and on every way a call can fail,
 # once normally and once under gctorture(TRUE), which collects garbage at
 # every allocation: an object left unprotected while the library allocates
 # is then reused, and the two runs differ.
 #
-# Usage, from the repository root: R --file=tools/harden/gctorture.R
-# Appends "passed failed" (one per case) to the file named by KELBIM_COUNTS
-# and exits non-zero when any case differs.
+# Usage, from the repository root: Rscript tools/harden/gctorture.R
+# Exits non-zero when any case differs.
 library(kelbim)
+# Byte-compiling a closure under gctorture takes minutes, and the compiler is
+# not what is tested here: the closures run as they are.
+invisible(compiler::enableJIT(0))
 # The test helpers find their files through testthat's test_path(); testthat
 # itself stays unloaded, since every collection walks the whole heap.
 test_path <- function(...) file.path("tests", "testthat", ...)
@@ -74,28 +77,34 @@ cases <- alist(
   call_check("check_size", 1)
 )
 
-outcome <- function(expr) {
-  tryCatch(list(value = eval(expr)),
-    error = function(e) list(error = conditionMessage(e))
+# Only the case itself runs under torture when asked, error path included:
+# evaluating its arguments, the call, and the condition it may raise.
+outcome <- function(expr, torture = FALSE) {
+  tryCatch(
+    {
+      gctorture(torture)
+      value <- eval(expr)
+      gctorture(FALSE)
+      list(value = value)
+    },
+    error = function(e) {
+      gctorture(FALSE)
+      list(error = conditionMessage(e))
+    }
   )
 }
 
-passed <- 0L
-failed <- 0L
+differ <- 0L
 for (expr in cases) {
   plain <- outcome(expr)
-  gctorture(TRUE)
-  tortured <- outcome(expr)
-  gctorture(FALSE)
-  if (identical(tortured, plain)) {
-    passed <- passed + 1L
-  } else {
-    failed <- failed + 1L
+  tortured <- outcome(expr, torture = TRUE)
+  if (!identical(tortured, plain)) {
+    differ <- differ + 1L
     cat(deparse1(expr), "differs under gctorture:\n")
     str(list(plain = plain, tortured = tortured))
   }
 }
-cat(sprintf("gctorture: %d cases the same, %d differ\n", passed, failed))
-counts <- Sys.getenv("KELBIM_COUNTS")
-if (nzchar(counts)) cat(passed, failed, "\n", file = counts, append = TRUE)
-if (failed > 0) quit(status = 1)
+cat(sprintf(
+  "gctorture: %d cases the same, %d differ\n", length(cases) - differ, differ
+))
+if (differ > 0) quit(status = 1)

@@ -6,8 +6,7 @@
 # answer.
 #
 # Usage: R --file=tools/harden/sweep.R --args [ROUTINE...] (default: all).
-# Appends "passed failed" (one per call) to the file named by KELBIM_COUNTS
-# and exits non-zero when any call misbehaved.
+# Exits non-zero when any call misbehaved.
 library(kelbim)
 script <- grep("^--file=", commandArgs(), value = TRUE)[[1]]
 here <- dirname(sub("^--file=", "", script))
@@ -162,6 +161,9 @@ picks <- function(routine) {
 }
 
 sweep <- function(routine) {
+  # On stderr, where R also notes an unbalanced protection stack, so that
+  # tools/harden/sweep can tell which routine unbalanced it.
+  message("sweeping ", routine)
   # Serialised, since a copy of an environment is never identical to it.
   before <- serialize(pool, NULL)
   passed <- 0L
@@ -198,6 +200,4 @@ sweep <- function(routine) {
 routines <- commandArgs(trailingOnly = TRUE)
 if (length(routines) == 0) routines <- names(arities)
 totals <- Reduce(`+`, lapply(routines, sweep))
-counts <- Sys.getenv("KELBIM_COUNTS")
-if (nzchar(counts)) cat(totals, "\n", file = counts, append = TRUE)
 if (totals[[2]] > 0) quit(status = 1)
