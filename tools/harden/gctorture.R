@@ -30,6 +30,7 @@ cases <- alist(
   coord_from_index_(4L, c(-1e308, 1e308), 0:3),
   coord_from_index_(3L, c(0, 1), integer()),
   coord_from_index_(1000L, c(-5, 5), 999:-1),
+  coord_from_index_(3L, c(0, 1), c(TRUE, FALSE, NA)),
   index_from_coord_(10L, c(0, 100), c(95, 50, 5, 100.1, -0.1, Inf, NA, NaN)),
   index_from_coord_(3L, c(0, 1), c(0, 1e-17, 1)),
   index_from_coord_(3L, c(0, 1), double()),

@@ -1,3 +1,4 @@
+#!/usr/bin/env Rscript
 # Calls each registered routine through .Call with every combination of
 # arguments from the pool in pool.R, and with every wrong number of them.
 # Every call must end in a fresh double vector without attributes, of the
@@ -5,7 +6,7 @@
 # never in a warning; a normal call right after it must still give the right
 # answer.
 #
-# Usage: R --file=tools/harden/sweep.R --args [ROUTINE...] (default: all).
+# Usage: Rscript tools/harden/sweep.R [ROUTINE...] (default: all).
 # Exits non-zero when any call misbehaved.
 library(kelbim)
 script <- grep("^--file=", commandArgs(), value = TRUE)[[1]]
