@@ -10,6 +10,8 @@ extern "C" {
 SEXP coord_from_whole_index_(SEXP n, SEXP range, SEXP index) {
   check_size(n);
   check_range(range);
+  // R refuses another storage type here, before anything is allocated.
+  const double *idx = REAL(index);
   const R_xlen_t len = XLENGTH(index);
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, len));
   const int count = INTEGER(n)[0];
@@ -19,7 +21,6 @@ SEXP coord_from_whole_index_(SEXP n, SEXP range, SEXP index) {
   const double step = (max - min) / cells;
   const double base = rounded(step * 0.5) + min;
   const double na = R_NaReal;
-  const double *idx = REAL(index);
   double *res = REAL(out);
   bool whole = true;
   for (R_xlen_t i = 0; i < len; i++) {

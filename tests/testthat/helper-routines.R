@@ -35,6 +35,64 @@ unfused_centre <- 0x1.999999999999cp-2
 # Prints doubles with every digit, so that a failing case names the bits.
 digits17 <- function(x) paste(sprintf("%.17g", x), collapse = ", ")
 
+# The same, with the bits of every NaN and NA besides, which carry a sign and
+# a payload that its digits do not show.
+bits17 <- function(x) {
+  shown <- sprintf("%.17g", x)
+  nan <- is.na(x) & is.double(x)
+  shown[nan] <- paste0(shown[nan], "[", vapply(x[nan], function(v) {
+    paste(writeBin(v, raw(), endian = "big"), collapse = "")
+  }, ""), "]")
+  paste(shown, collapse = ", ")
+}
+
+# NULL when got and want agree, else where they first differ: the element,
+# the input there when one is given, and how many elements differ in all.
+# With bits = TRUE they must agree bit for bit, so that -0 stays -0 and every
+# NaN keeps its sign and payload; otherwise as identical() sees them.
+difference <- function(got, want, input = NULL, bits = FALSE) {
+  raw_bits <- function(x) writeBin(x, raw())
+  show <- if (bits) bits17 else digits17
+  same <- if (bits) {
+    identical(raw_bits(got), raw_bits(want))
+  } else {
+    identical(got, want)
+  }
+  if (same) {
+    return(NULL)
+  }
+  if (length(got) != length(want)) {
+    return(paste0("gives ", length(got), " elements for ", length(want)))
+  }
+  apart <- if (bits) {
+    which(colSums(matrix(raw_bits(got), 8L) != matrix(raw_bits(want), 8L)) > 0)
+  } else {
+    which(!mapply(identical, got, want))
+  }
+  i <- apart[1]
+  paste0(
+    "element ", i,
+    if (!is.null(input)) paste0(" (input ", show(input[i]), ")"),
+    ": got ", show(got[i]), ", want ", show(want[i]),
+    if (length(apart) > 1) paste0("; ", length(apart), " elements differ")
+  )
+}
+
+# One expectation for a whole table of generated cases: `failures` holds a
+# line for each case that went wrong, naming its inputs; the message shows
+# the first ten.
+expect_no_failures <- function(failures, cases, what) {
+  shown <- utils::head(failures, 10)
+  expect(
+    length(failures) == 0,
+    paste0(
+      what, ": ", length(failures), " of ", cases, " cases went wrong",
+      if (length(failures) > length(shown)) ", the first ten", ":\n",
+      paste(shown, collapse = "\n")
+    )
+  )
+}
+
 # A random axis: a count, and a range whose width spans many magnitudes but
 # leaves cells far wider than the spacing of doubles near its bounds.
 random_grid <- function() {

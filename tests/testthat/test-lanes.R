@@ -6,15 +6,6 @@
 # operation to double on its own. Bits, not values: -0 must stay -0 and every
 # NaN keep its payload.
 
-bits <- function(x) writeBin(x, raw())
-
-expect_same_bits <- function(got, want, what) {
-  expect_identical(bits(got), bits(want),
-    label = paste0(what, " = ", digits17(utils::head(got, 20))),
-    expected.label = digits17(utils::head(want, 20))
-  )
-}
-
 rule_centres <- function(n, range) {
   step <- (range[2] - range[1]) / n
   (seq_len(n) - 1L) * step + (step * 0.5 + range[1])
@@ -52,23 +43,34 @@ with_special <- function(fill, special, len, pos) {
 }
 
 # Each grid is a count, a range, the ordinary values and the special ones.
+# One expectation for all the vectors of all the grids, listing those whose
+# result differs from the rule's.
 expect_every_lane <- function(routine, rule, grids) {
   name <- deparse(substitute(routine))
+  failures <- character()
+  cases <- 0L
+  check <- function(n, range, v) {
+    cases <<- cases + 1L
+    got <- routine(n, range, v)
+    problem <- difference(got, rule(n, range, v), v, bits = TRUE)
+    if (!is.null(problem)) {
+      failures <<- c(failures, paste0(
+        name, "(", n, ", c(", digits17(range), "), c(", bits17(v), ")): ",
+        problem
+      ))
+    }
+  }
   for (g in grids) {
-    expect_same_bits(routine(g[[1]], g[[2]], g[[3]][0]), double(),
-                     paste(name, "of an empty vector"))
+    check(g[[1]], g[[2]], g[[3]][0])
     for (len in lengths) {
       for (pos in seq_len(len)) {
         for (special in g[[4]]) {
-          v <- with_special(g[[3]], special, len, pos)
-          shown <- if (is.double(v)) digits17(v) else deparse(v)
-          expect_same_bits(routine(g[[1]], g[[2]], v), rule(g[[1]], g[[2]], v),
-                           paste0(name, "(", g[[1]], ", ", digits17(g[[2]]),
-                                  ", ", shown, ")"))
+          check(g[[1]], g[[2]], with_special(g[[3]], special, len, pos))
         }
       }
     }
   }
+  expect_no_failures(failures, cases, paste(name, "against its rule"))
 }
 
 test_that("index_from_coord_: every special value in every lane", {
@@ -108,17 +110,36 @@ test_that("coord_from_index_: every special index in every lane", {
 test_that("coord_centre_: every count from 0 to 9 and a few odd ones", {
   ranges <- list(c(0, 1), c(10, 0), c(-1, 1), c(-5, 5), c(2, 2), c(NA, 1),
                  c(0, NaN), c(0, Inf), c(-Inf, 0), c(-1e308, 1e308))
+  counts <- c(0:9, 15L, 17L, 1001L)
+  failures <- character()
   for (range in ranges) {
-    for (n in c(0:9, 15L, 17L, 1001L)) {
-      expect_same_bits(coord_centre_(n, range), rule_centres(n, range),
-                       paste0("coord_centre_(", n, ", ", digits17(range), ")"))
+    for (n in counts) {
+      problem <- difference(coord_centre_(n, range), rule_centres(n, range),
+                            bits = TRUE)
+      if (!is.null(problem)) {
+        failures <- c(failures, paste0(
+          "coord_centre_(", n, ", c(", bits17(range), ")): ", problem
+        ))
+      }
     }
   }
+  expect_no_failures(failures, length(ranges) * length(counts),
+                     "coord_centre_ against its rule")
 })
 
 test_that("mixed vectors of random lengths agree with the rules", {
-  set.seed(5)
-  for (k in seq_len(300)) {
+  withr::local_seed(5)
+  grids <- 300
+  failures <- list(indices = character(), centres = character())
+  add <- function(what, problem, g, v) {
+    if (!is.null(problem)) {
+      failures[[what]] <<- c(failures[[what]], paste0(
+        "grid ", g$n, ", c(", digits17(g$range), "), c(", bits17(v), "): ",
+        problem
+      ))
+    }
+  }
+  for (k in seq_len(grids)) {
     g <- random_grid()
     min <- g$range[1]
     max <- g$range[2]
@@ -127,27 +148,34 @@ test_that("mixed vectors of random lengths agree with the rules", {
     pool <- c(NA, NaN, nan_negative, nan_payload, min, max, Inf, -Inf)
     special <- stats::runif(len) < 0.3
     x[special] <- sample(pool, sum(special), replace = TRUE)
-    expect_same_bits(index_from_coord_(g$n, g$range, x),
-                     rule_indices(g$n, g$range, x),
-                     paste("indices of grid", g$n, digits17(g$range)))
+    add("indices", difference(index_from_coord_(g$n, g$range, x),
+                              rule_indices(g$n, g$range, x), x, bits = TRUE),
+        g, x)
     index <- sample(c(-2L, NA, seq_len(g$n + 2L) - 1L), len, replace = TRUE)
-    expect_same_bits(coord_from_index_(g$n, g$range, index),
-                     rule_index_centres(g$n, g$range, index),
-                     paste("centres of grid", g$n, digits17(g$range)))
+    add("centres", difference(coord_from_index_(g$n, g$range, index),
+                              rule_index_centres(g$n, g$range, index), index,
+                              bits = TRUE),
+        g, index)
   }
+  expect_no_failures(failures$indices, grids, "index_from_coord_ on mixed x")
+  expect_no_failures(failures$centres, grids,
+                     "coord_from_index_ on mixed indices")
 })
 
 test_that("long vectors agree with the rules to their last element", {
-  set.seed(6)
+  withr::local_seed(6)
   n <- 1000003L
   range <- c(-3.75, 1234.5)
   x <- c(stats::runif(n, -4, 1235), NA, NaN, range)
-  expect_same_bits(index_from_coord_(n, range, x), rule_indices(n, range, x),
-                   "a long coordinate vector")
+  expect_null(difference(index_from_coord_(n, range, x),
+                         rule_indices(n, range, x), x, bits = TRUE),
+              label = "index_from_coord_ on a long coordinate vector")
   index <- c(sample.int(n + 4L, n) - 3L, NA)
-  expect_same_bits(coord_from_index_(n, range, index),
-                   rule_index_centres(n, range, index),
-                   "a long index vector")
-  expect_same_bits(coord_centre_(n, range), rule_centres(n, range),
-                   "the centres of a long axis")
+  expect_null(difference(coord_from_index_(n, range, index),
+                         rule_index_centres(n, range, index), index,
+                         bits = TRUE),
+              label = "coord_from_index_ on a long index vector")
+  expect_null(difference(coord_centre_(n, range), rule_centres(n, range),
+                         bits = TRUE),
+              label = "coord_centre_ on a long axis")
 })

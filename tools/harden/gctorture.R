@@ -1,12 +1,15 @@
+#!/usr/bin/env Rscript
 # Runs every routine and check, on results and on every way a call can fail,
 # once normally and once under gctorture(TRUE), which collects garbage at
 # every allocation: an object left unprotected while the library allocates
 # is then reused, and the two runs differ.
 #
-# Usage, from the repository root: R --file=tools/harden/gctorture.R
-# Appends "passed failed" (one per case) to the file named by KELBIM_COUNTS
-# and exits non-zero when any case differs.
+# Usage, from the repository root: Rscript tools/harden/gctorture.R
+# Exits non-zero when any case differs.
 library(kelbim)
+# Byte-compiling a closure under gctorture takes minutes, and the compiler is
+# not what is tested here: the closures run as they are.
+invisible(compiler::enableJIT(0))
 # The test helpers find their files through testthat's test_path(); testthat
 # itself stays unloaded, since every collection walks the whole heap.
 test_path <- function(...) file.path("tests", "testthat", ...)
@@ -27,6 +30,7 @@ cases <- alist(
   coord_from_index_(4L, c(-1e308, 1e308), 0:3),
   coord_from_index_(3L, c(0, 1), integer()),
   coord_from_index_(1000L, c(-5, 5), 999:-1),
+  coord_from_index_(3L, c(0, 1), c(TRUE, FALSE, NA)),
   index_from_coord_(10L, c(0, 100), c(95, 50, 5, 100.1, -0.1, Inf, NA, NaN)),
   index_from_coord_(3L, c(0, 1), c(0, 1e-17, 1)),
   index_from_coord_(3L, c(0, 1), double()),
@@ -54,6 +58,16 @@ cases <- alist(
   .Call("xy_from_cell_", c(4L, 3L), c(0, 4, 0, 3), double(),
         PACKAGE = "kelbim"),
   .Call("first_fraction_", c(long_coords, 0.5), PACKAGE = "kelbim"),
+  # The R layer's fast path.
+  .Call("axis_count_", 10, c(0, 100), PACKAGE = "kelbim"),
+  .Call("axis_count_", 10L, c(100, 0), PACKAGE = "kelbim"),
+  .Call("whole_integers_", c(0, -0, 3e9, NA, 2.5), PACKAGE = "kelbim"),
+  .Call("whole_integers_", c(long_coords, 3e9), PACKAGE = "kelbim"),
+  .Call("coord_from_whole_index_", 10L, c(0, 100), c(0, 9, 10, -1, NA, Inf),
+        PACKAGE = "kelbim"),
+  .Call("coord_from_whole_index_", 10L, c(0, 100), c(0, 2.5),
+        PACKAGE = "kelbim"),
+  .Call("coord_from_whole_index_", 0L, c(0, 100), 0, PACKAGE = "kelbim"),
   .Call("row_from_y_", 4L, c(0, 4, 0, 3), 1, PACKAGE = "kelbim"),
   .Call("col_from_x_", c(0L, 3L), c(0, 4, 0, 3), 1, PACKAGE = "kelbim"),
   .Call("cell_from_xy_", c(4L, NA), c(0, 4, 0, 3), 1, 1, PACKAGE = "kelbim"),
@@ -104,28 +118,34 @@ cases <- alist(
   call_check("check_size", 1)
 )
 
-outcome <- function(expr) {
-  tryCatch(list(value = eval(expr)),
-    error = function(e) list(error = conditionMessage(e))
+# Only the case itself runs under torture when asked, error path included:
+# evaluating its arguments, the call, and the condition it may raise.
+outcome <- function(expr, torture = FALSE) {
+  tryCatch(
+    {
+      gctorture(torture)
+      value <- eval(expr)
+      gctorture(FALSE)
+      list(value = value)
+    },
+    error = function(e) {
+      gctorture(FALSE)
+      list(error = conditionMessage(e))
+    }
   )
 }
 
-passed <- 0L
-failed <- 0L
+differ <- 0L
 for (expr in cases) {
   plain <- outcome(expr)
-  gctorture(TRUE)
-  tortured <- outcome(expr)
-  gctorture(FALSE)
-  if (identical(tortured, plain)) {
-    passed <- passed + 1L
-  } else {
-    failed <- failed + 1L
+  tortured <- outcome(expr, torture = TRUE)
+  if (!identical(tortured, plain)) {
+    differ <- differ + 1L
     cat(deparse1(expr), "differs under gctorture:\n")
     str(list(plain = plain, tortured = tortured))
   }
 }
-cat(sprintf("gctorture: %d cases the same, %d differ\n", passed, failed))
-counts <- Sys.getenv("KELBIM_COUNTS")
-if (nzchar(counts)) cat(passed, failed, "\n", file = counts, append = TRUE)
-if (failed > 0) quit(status = 1)
+cat(sprintf(
+  "gctorture: %d cases the same, %d differ\n", length(cases) - differ, differ
+))
+if (differ > 0) quit(status = 1)

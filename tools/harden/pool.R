@@ -51,3 +51,18 @@ pool <- list(
   `new.env()` = new.env(),
   `quote(x)` = quote(x)
 )
+
+# Under valgrind a call costs a hundredfold. With KELBIM_SWEEP_KINDS set, the
+# pool keeps one object of each kind: each storage type that the routines
+# read (logical, integer, double), empty, of one element and of several; the
+# counts that are usable, negative and NA; the ranges that are usable and
+# reversed, and the non-finite values; one vector that they refuse to read,
+# one with attributes, and one object that is no vector.
+if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) {
+  pool <- pool[c(
+    "NULL", "c(TRUE, FALSE, NA)", "integer(0)", "3L", "-1L", "NA_integer_",
+    "c(2L, int.max, -int.max, NA, 0L)", "double(0)", "NaN", "c(0, 1)",
+    "c(1, 0)", "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "\"a\"",
+    "factor(c(\"b\", \"a\", \"b\"))", "new.env()"
+  )]
+}

@@ -1,3 +1,4 @@
+#!/usr/bin/env Rscript
 # Calls each registered routine through .Call with every combination of
 # arguments from the pool in pool.R, and with every wrong number of them.
 # Every call must end in a fresh double vector without attributes, of the
@@ -5,9 +6,8 @@
 # never in a warning; a normal call right after it must still give the right
 # answer.
 #
-# Usage: R --file=tools/harden/sweep.R --args [ROUTINE...] (default: all).
-# Appends "passed failed" (one per call) to the file named by KELBIM_COUNTS
-# and exits non-zero when any call misbehaved.
+# Usage: Rscript tools/harden/sweep.R [ROUTINE...] (default: all).
+# Exits non-zero when any call misbehaved.
 library(kelbim)
 script <- grep("^--file=", commandArgs(), value = TRUE)[[1]]
 here <- dirname(sub("^--file=", "", script))
@@ -22,8 +22,12 @@ arities <- c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L,
              row_from_y_ = 3L, col_from_x_ = 3L, cell_from_xy_ = 4L,
              cell_from_xy_matrix_ = 3L, cell_from_rowcol_ = 3L,
              row_from_cell_ = 2L, col_from_cell_ = 2L, x_from_col_ = 3L,
-             y_from_row_ = 3L, xy_from_cell_ = 3L, first_fraction_ = 1L)
-grid_routines <- names(arities)[-(1:3)]
+             y_from_row_ = 3L, xy_from_cell_ = 3L, first_fraction_ = 1L,
+             axis_count_ = 2L, whole_integers_ = 1L,
+             coord_from_whole_index_ = 3L)
+grid_routines <- names(arities)[4:14]
+# The R layer's fast path: routines that may answer NULL, "go the long way".
+shortcut_routines <- names(arities)[15:17]
 
 # The grid routines are swept over a smaller pool, so that the routine of
 # four arguments makes 11^4 calls rather than 47^4: one or two objects of
@@ -41,6 +45,16 @@ grid_pool <- match(c(
   "double(0)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
   "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "\"a\"", "list(0, 1)"
 ), names(pool))
+# With one object of each kind (under valgrind), the grid routines keep a
+# valid and a bad dimension and extent, a vector of every kind of double and
+# one they refuse: 7^4 calls for the routine of four arguments.
+if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) {
+  grid_pool <- match(c(
+    "NULL", "c(4L, 3L)", "c(3L, 0L)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
+    "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "\"a\""
+  ), names(pool))
+}
+grid_pool <- grid_pool[!is.na(grid_pool)]
 swept_pool <- function(routine) {
   if (routine %in% grid_routines) grid_pool else axis_pool
 }
@@ -66,7 +80,11 @@ reference <- list(
   y_from_row_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0, 3)), c(2.5, NA)),
   xy_from_cell_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(5, 12)),
                        cbind(x = c(1.5, NA), y = c(1.5, NA))),
-  first_fraction_ = list(list(c(1, 2.5)), 2)
+  first_fraction_ = list(list(c(1, 2.5)), 2),
+  axis_count_ = list(list(10, c(0, 100)), 10L),
+  whole_integers_ = list(list(c(1, -0, 3e9)), c(1L, 0L, NA)),
+  coord_from_whole_index_ = list(list(10L, c(0, 100), c(0, 9, 10, -1)),
+                                 c(5, 95, NA, NA))
 )
 
 # The errors a call may end in: the library's own checks, R's accessors
@@ -85,6 +103,7 @@ known_error <- paste(c(
   ),
   "^LENGTH or similar applied to [a-z]+ object$",
   "^negative length vectors are not allowed$",
+  "^x must be a double vector$",
   "^Incorrect number of arguments \\([0-9]+\\), expecting [0-9]+ for '[a-z_]+'$"
 ), collapse = "|")
 
@@ -184,14 +203,69 @@ call_routine <- function(routine, args) {
   do.call(.Call, c(list(routine), args, list(PACKAGE = "kelbim")), quote = TRUE)
 }
 
+# What the fast path's routines may answer: a count, or NULL, from
+# axis_count_ (which hands back an integer count it was given); integers, or
+# NULL for a fraction, from whole_integers_; coord_from_index_'s centres, or
+# NULL for a fraction, from coord_from_whole_index_.
+has_fraction <- vapply(seq_along(pool), function(i) {
+  real_storage[[i]] && any(is.finite(pool[[i]]) & pool[[i]] != trunc(pool[[i]]))
+}, TRUE)
+shortcut_problem <- function(routine, pick, out) {
+  if (length(pick) != arities[[routine]]) {
+    return(if (is.null(out$error) || !is_known_error(out$error)) "wrong arity")
+  }
+  v <- out$value
+  switch(routine,
+    axis_count_ = if (!is.null(out$error)) {
+      paste("error:", out$error)
+    } else if (!is.null(v) && !(is.integer(v) && length(v) == 1L && v >= 1L)) {
+      "gave something other than a count or NULL"
+    },
+    whole_integers_ = if (!is.null(out$error)) {
+      if (real_storage[[pick[[1]]]] || !is_known_error(out$error)) {
+        paste("error:", out$error)
+      }
+    } else if (!(is.null(v) && has_fraction[[pick[[1]]]]) &&
+      !(is.integer(v) && is.null(attributes(v)) &&
+        length(v) == sizes[[pick[[1]]]])) {
+      "gave something other than integers of its input's length or NULL"
+    },
+    coord_from_whole_index_ = {
+      expected <- expected_length("index_from_coord_", pick)
+      if (!is.null(out$error)) {
+        if (!is.na(expected) || !is_known_error(out$error)) {
+          paste("error:", out$error)
+        }
+      } else if (is.na(expected)) {
+        "gave a result where an error was due"
+      } else if (!(is.null(v) && has_fraction[[pick[[3]]]]) &&
+        !(is.double(v) && is.null(attributes(v)) && length(v) == expected)) {
+        "gave something other than centres of its input's length or NULL"
+      }
+    }
+  )
+}
+
 # NULL when the call behaved, otherwise what went wrong.
 judge <- function(routine, pick) {
+  args <- pool[pick]
+  if (routine %in% shortcut_routines) {
+    out <- tryCatch(list(value = call_routine(routine, args)),
+      error = function(e) list(error = conditionMessage(e))
+    )
+    ref <- reference[[routine]]
+    problem <- shortcut_problem(routine, pick, out)
+    if (is.null(problem) &&
+      !identical(call_routine(routine, ref[[1]]), ref[[2]])) {
+      problem <- "a normal call after it went wrong"
+    }
+    return(problem)
+  }
   expected <- if (length(pick) == arities[[routine]]) {
     expected_length(routine, pick)
   } else {
     NA
   }
-  args <- pool[pick]
   out <- tryCatch(list(value = call_routine(routine, args)),
     error = function(e) list(error = conditionMessage(e))
   )
@@ -248,6 +322,9 @@ picks <- function(routine) {
 }
 
 sweep <- function(routine) {
+  # On stderr, where R also notes an unbalanced protection stack, so that
+  # tools/harden/sweep can tell which routine unbalanced it.
+  message("sweeping ", routine)
   # Serialised, since a copy of an environment is never identical to it.
   before <- serialize(pool, NULL)
   passed <- 0L
@@ -284,6 +361,4 @@ sweep <- function(routine) {
 routines <- commandArgs(trailingOnly = TRUE)
 if (length(routines) == 0) routines <- names(arities)
 totals <- Reduce(`+`, lapply(routines, sweep))
-counts <- Sys.getenv("KELBIM_COUNTS")
-if (nzchar(counts)) cat(totals, "\n", file = counts, append = TRUE)
 if (totals[[2]] > 0) quit(status = 1)
