@@ -109,8 +109,10 @@ test_that("rows, columns and cells that are not whole numbers are refused", {
     list(list(cell = c(1e15 + 0.5, Inf, 2)),
          "`cell` must hold whole numbers only; element 1 is 1000000000000000.5.",
          c("row_from_cell", "col_from_cell", "xy_from_cell")),
-    list(list(cell = c(0, -1e-300)),
-         "`cell` must hold whole numbers only; element 2 is -1e-300.",
+    # Computed, not a decimal literal: R reads those in long double, which
+    # valgrind does in double.
+    list(list(cell = c(0, -2^-20)),
+         "`cell` must hold whole numbers only; element 2 is -9.5367431640625e-07.",
          c("row_from_cell", "col_from_cell", "xy_from_cell"))
   )
   for (case in cases) {

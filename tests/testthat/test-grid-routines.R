@@ -75,8 +75,10 @@ test_that("first_fraction_ finds the first number that is not whole", {
     list(c(0, -0, 2^52, -2^60, 1e300, Inf, -Inf, NA, NaN), 0),
     list(c(1, 2, 2.5, 0.5), 3),
     list(c(2^52 - 0.5, 0), 1),
-    list(c(NA, -1e-300), 2),
-    list(c(rep(1, 1000), 4503599627370495.5), 1001)
+    list(c(NA, -2^-997), 2),
+    # The largest double with a fraction, computed: R reads a decimal
+    # literal in long double, which valgrind does in double.
+    list(c(rep(1, 1000), 2^52 - 0.5), 1001)
   )
   for (case in cases) {
     expect_identical(grid_routine("first_fraction_", case[[1]]), case[[2]])
