@@ -80,6 +80,8 @@ if (mode == "reference") {
   saveRDS(list(cases = cases, bytes = lapply(lapply(cases, results), as_bytes)),
           file, compress = FALSE)
 } else if (mode == "compare") {
+  cat(sprintf("  %s R, kelbim from %s\n", R.version$arch,
+              dirname(find.package("kelbim"))))
   ref <- readRDS(file)
   got <- lapply(lapply(ref$cases, results), as_bytes)
   counts <- vapply(routines, function(r) {
