@@ -1,3 +1,4 @@
+#!/usr/bin/env Rscript
 # The three routines' results as raw bytes, for comparing builds bit for bit
 # (so that -0 and NaN payloads count).
 #   results.R reference FILE: makes the cases (a fixed seed) and saves them
