@@ -18,8 +18,11 @@ test_that("the axis and grid routines and the R layer's helpers are registered",
 test_that("symbols outside the table cannot be called through .Call", {
   for (name in c("check_size", "check_range", "check_extent",
                  "check_dimension", "R_init_kelbim")) {
-    expect_error(.Call(name, 1L, PACKAGE = "kelbim"), "not available")
+    # R looks the name up in the registration alone and does not find it.
+    expect_false(is.loaded(name, PACKAGE = "kelbim", type = "Call"))
+    expect_error(.Call(name, 1L, PACKAGE = "kelbim"))
   }
+  expect_true(is.loaded("coord_centre_", PACKAGE = "kelbim", type = "Call"))
 })
 
 test_that("the library exports the init entry, routines and checks only", {
