@@ -13,9 +13,11 @@
 # cells plus one, computed before the timing.
 suppressPackageStartupMessages({
   library(kelbim)
-  library(bench)
   library(terra)
 })
+# The timing helpers live beside this script.
+script <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
+source(file.path(dirname(script), "timing.R"))
 
 args <- commandArgs(trailingOnly = TRUE)
 out <- if (length(args) >= 1) args[[1]] else "bench/results-grid.md"
@@ -24,23 +26,11 @@ sizes <- if (length(args) >= 2) as.numeric(args[-1]) else c(1e5, 1e7)
 goal <- 1 / 3
 
 # Samples of kelbim's time and terra's, seconds per call, taken back to back
-# in alternating order. A minor collection before each timing frees earlier
-# results outside it.
+# in alternating order: a matrix with the columns ours and theirs.
 compare <- function(ours, theirs, env, n) {
-  calls <- max(1, round(1e6 / n))
-  reps <- if (n >= 1e6) 11 else 51
-  sides <- list(ours = ours, theirs = theirs)
-  t <- matrix(NA_real_, reps, 2, dimnames = list(NULL, names(sides)))
-  for (r in seq_len(reps)) {
-    order <- if (r %% 2 == 1) names(sides) else rev(names(sides))
-    for (side in order) {
-      gc(verbose = FALSE, full = FALSE)
-      start <- hires_time()
-      for (k in seq_len(calls)) eval(sides[[side]], env)
-      t[r, side] <- (hires_time() - start) / calls
-    }
-  }
-  t
+  t <- time_samples(ours, theirs, env, calls = max(1, round(1e6 / n)),
+                    reps = if (n >= 1e6) 11 else 51)
+  cbind(ours = t$a, theirs = t$b)
 }
 
 allocated <- function(expr, env) {

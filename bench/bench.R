@@ -10,9 +10,11 @@
 # of the machine slows both sides of a sample alike.
 suppressPackageStartupMessages({
   library(kelbim)
-  library(bench)
   library(terra)
 })
+# The timing helpers live beside this script.
+script <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
+source(file.path(dirname(script), "timing.R"))
 
 args <- commandArgs(trailingOnly = TRUE)
 out <- if (length(args) >= 1) args[[1]] else "bench/results.md"
@@ -23,33 +25,10 @@ sizes <- if (length(args) >= 2) as.numeric(args[-1]) else c(1e3, 1e5, 1e7)
 batch_size <- function(n) max(1, round(1e6 / n))
 samples <- function(n) if (n >= 1e6) 21 else 101
 
-# Times `calls` evaluations of a call; the call is built once so that the
-# loop evaluates nothing else.
-time_call <- function(call, env, calls) {
-  # Results of earlier calls are freed now rather than by a collection that
-  # lands inside the timing. A minor collection frees them; a full one would
-  # cost far more than a short call.
-  gc(verbose = FALSE, full = FALSE)
-  start <- hires_time()
-  for (k in seq_len(calls)) eval(call, env)
-  (hires_time() - start) / calls
-}
-
 # Median of the ratios time(a) / time(b), and the median times of a and b.
 time_pair <- function(a, b, env, n) {
-  calls <- batch_size(n)
-  reps <- samples(n)
-  ta <- tb <- numeric(reps)
-  for (r in seq_len(reps)) {
-    if (r %% 2 == 1) {
-      ta[r] <- time_call(a, env, calls)
-      tb[r] <- time_call(b, env, calls)
-    } else {
-      tb[r] <- time_call(b, env, calls)
-      ta[r] <- time_call(a, env, calls)
-    }
-  }
-  list(ratio = median(ta / tb), time = median(ta), other = median(tb))
+  t <- time_samples(a, b, env, calls = batch_size(n), reps = samples(n))
+  list(ratio = median(t$a / t$b), time = median(t$a), other = median(t$b))
 }
 
 # Bytes R allocates while evaluating the call once.
@@ -153,16 +132,6 @@ for (n in sizes) {
   rm(env)
 }
 tab <- do.call(rbind, rows)
-
-processor <- function() {
-  if (!file.exists("/proc/cpuinfo")) return(Sys.info()[["machine"]])
-  info <- readLines("/proc/cpuinfo")
-  field <- function(name) {
-    sub(".*:\\s*", "", grep(paste0("^", name, "\\s*:"), info, value = TRUE)[1])
-  }
-  sprintf("%s (family %s, model %s)", field("model name"), field("cpu family"),
-          field("model"))
-}
 
 met <- ifelse(is.na(tab$goal), "",
               ifelse(tab$ratio <= tab$goal, "yes", "**no**"))
