@@ -124,7 +124,7 @@ index_from_coord <- function(n, range, coord) {
   call <- sys.call()
   with_kelbim_errors(
     .Call(index_from_coord_, as_count(n, call), as_range(range, call),
-          as_coord(coord, call)),
+          as_coords(coord, "coord", call)),
     call
   )
 }

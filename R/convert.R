@@ -30,9 +30,10 @@ as_index <- function(index, call) {
   as_whole(index, "index", call)
 }
 
-as_coord <- function(coord, call) {
-  check_numeric(coord, "coord", call)
-  as_double(coord)
+# Coordinates, read as the doubles they hold.
+as_coords <- function(x, arg, call) {
+  check_numeric(x, arg, call)
+  as_double(x)
 }
 
 as_double <- function(x) {
@@ -50,11 +51,17 @@ as_whole <- function(x, arg, call) {
   }
   whole <- .Call(whole_integers_, x)
   if (is.null(whole)) {
-    i <- which(x != trunc(x))[1L]
-    abort(sprintf("`%s` must hold whole numbers only; element %d is %s.",
-                 arg, i, format(x[i], digits = 17L)), call)
+    abort_fraction(x, arg, call)
   }
   whole
+}
+
+# Refuses x, which holds a number that is not whole, naming the first. The
+# library finds it in one pass that allocates nothing.
+abort_fraction <- function(x, arg, call) {
+  i <- .Call(first_fraction_, x)
+  abort(sprintf("`%s` must hold whole numbers only; element %.0f is %s.",
+                arg, i, format(x[[i]], digits = 17L)), call)
 }
 
 # Numbers, or missing values alone (R writes a bare NA as logical); classed

@@ -51,23 +51,15 @@ as_countable <- function(dimension, call) {
   dimension
 }
 
-as_coords <- function(x, arg, call) {
-  check_numeric(x, arg, call)
-  as_double(x)
-}
-
 # Row, column and cell numbers as doubles: a grid may have more cells than
-# R's integers count. Numbers that are not whole are refused; the library
-# scans for them in one pass that allocates nothing.
+# R's integers count. Numbers that are not whole are refused.
 as_numbers <- function(x, arg, call) {
   check_numeric(x, arg, call)
   if (!is.double(x)) {
     return(as.double(x))
   }
-  i <- .Call(first_fraction_, x)
-  if (i > 0) {
-    abort(sprintf("`%s` must hold whole numbers only; element %.0f is %s.",
-                  arg, i, format(x[[i]], digits = 17L)), call)
+  if (.Call(first_fraction_, x) > 0) {
+    abort_fraction(x, arg, call)
   }
   x
 }

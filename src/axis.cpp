@@ -1,6 +1,4 @@
-#include "exact.h"
-
-#include <math.h>
+#include "axis-rule.h"
 
 #include "axis.h"
 #include "checks.h"
@@ -121,17 +119,14 @@ attribute_visible SEXP coord_centre_(SEXP n, SEXP range) {
   const int count = cell_count(n);
   // A negative count, NA included, is left to R's allocator to refuse.
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(count)));
-  const double min = REAL(range)[0];
-  const double max = REAL(range)[1];
-  const double step = (max - min) / static_cast<double>(count);
-  const double base = rounded(step * 0.5) + min;
+  const Axis a = axis(count, REAL(range)[0], REAL(range)[1]);
   double *res = REAL(out);
   int i = 0;
 #ifdef KELBIM_SSE2
-  i = centres_sse2(res, count, step, base);
+  i = centres_sse2(res, count, a.step, a.base);
 #endif
   for (; i < count; i++) {
-    res[i] = rounded(static_cast<double>(i) * step) + base;
+    res[i] = centre(a, static_cast<double>(i));
   }
   Rf_unprotect(1);
   return out;
@@ -143,23 +138,18 @@ attribute_visible SEXP coord_from_index_(SEXP n, SEXP range, SEXP index) {
   const int len = LENGTH(index);
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(len)));
   const int count = cell_count(n);
-  const double min = REAL(range)[0];
-  const double max = REAL(range)[1];
-  const double step = (max - min) / static_cast<double>(count);
-  const double base = rounded(step * 0.5) + min;
+  const Axis a = axis(count, REAL(range)[0], REAL(range)[1]);
   const double na = R_NaReal;
   const int *idx = INTEGER(index);
   double *res = REAL(out);
   int i = 0;
 #ifdef KELBIM_SSE2
-  i = index_centres_sse2(res, idx, len, count, step, base, na);
+  i = index_centres_sse2(res, idx, len, count, a.step, a.base, na);
 #endif
   for (; i < len; i++) {
     const int e = idx[i];
     // NA_integer_ is the most negative int and falls under e < 0.
-    res[i] = (e >= count || e < 0)
-                 ? na
-                 : rounded(static_cast<double>(e) * step) + base;
+    res[i] = (e >= count || e < 0) ? na : centre(a, static_cast<double>(e));
   }
   Rf_unprotect(1);
   return out;
@@ -169,32 +159,17 @@ attribute_visible SEXP index_from_coord_(SEXP n, SEXP range, SEXP coord) {
   check_size(n);
   check_range(range);
   const int len = LENGTH(coord);
-  const double min = REAL(range)[0];
-  const double max = REAL(range)[1];
-  const double cells = static_cast<double>(cell_count(n));
-  const double step = (max - min) / cells;
-  // Rounding can carry the quotient of a coordinate at or just above min to
-  // the count itself, one past the last cell; such coordinates belong to the
-  // cell at the min end.
-  const double last = cells - 1.0;
+  const Axis a = axis(cell_count(n), REAL(range)[0], REAL(range)[1]);
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(len)));
   const double na = R_NaReal;
   const double *x = REAL(coord);
   double *res = REAL(out);
   int i = 0;
 #ifdef KELBIM_SSE2
-  i = indices_sse2(res, x, len, min, max, step, last, na);
+  i = indices_sse2(res, x, len, a.min, a.max, a.step, a.last, na);
 #endif
   for (; i < len; i++) {
-    const double xi = x[i];
-    if (xi > max || xi < min) {
-      res[i] = na;
-    } else {
-      // NaN, NA included, fails both tests above and is carried through
-      // with its payload.
-      const double k = trunc((max - xi) / step);
-      res[i] = k >= cells ? last : k;
-    }
+    res[i] = index_from_max(a, x[i], na);
   }
   Rf_unprotect(1);
   return out;

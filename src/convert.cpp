@@ -1,4 +1,5 @@
 #include <math.h>
+#include <stdint.h>
 
 #include "convert.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 // R's integer range is symmetric: the most negative int is NA_integer_.
 const double int_max = 2147483647.0;
+
+// Every whole number of this size or more is a double with no fraction.
+const double all_whole = 4503599627370496.0; // 2^52
 
 // Stores in *k the integer that e names: e itself when it is a whole number
 // within R's integer range, NA when it is a whole number beyond it, an
@@ -30,6 +34,11 @@ inline bool whole(double e, int *k) {
     return false;
   }
   return true;
+}
+
+inline bool fraction(double v) {
+  return fabs(v) < all_whole &&
+         static_cast<double>(static_cast<int64_t>(v)) != v;
 }
 
 } // namespace
@@ -81,6 +90,19 @@ SEXP whole_integers_(SEXP x) {
   for (; ok && i < len; i++) ok = whole(v[i], res + i);
   Rf_unprotect(1);
   return ok ? out : R_NilValue;
+}
+
+SEXP first_fraction_(SEXP x) {
+  const int len = LENGTH(x);
+  const double *v = REAL(x);
+  int first = 0;
+  for (int i = 0; i < len; i++) {
+    if (fraction(v[i])) {
+      first = i + 1;
+      break;
+    }
+  }
+  return Rf_ScalarReal(static_cast<double>(first));
 }
 
 } // extern "C"

@@ -18,6 +18,12 @@ SEXP axis_count_(SEXP n, SEXP range);
 // Returns NULL, having converted nothing, when an element is not a whole
 // number, and leaves the message to the R caller.
 SEXP whole_integers_(SEXP x);
+
+// The position (from 1, as a double) of the first element of a double vector
+// that is finite and not a whole number, or 0 when there is none. It reads
+// the vector in one pass and allocates only its answer, so that the R caller
+// can name what it refuses.
+SEXP first_fraction_(SEXP x);
 }
 
 #endif

@@ -1,6 +1,5 @@
-#include "exact.h"
+#include "axis-rule.h"
 
-#include <math.h>
 #include <stdint.h>
 
 #include "checks.h"
@@ -11,26 +10,6 @@ namespace {
 // Doubles count every whole number up to 2^53 and not all beyond: a grid of
 // more cells has cell numbers that doubles cannot tell apart.
 const int64_t countable_cells = static_cast<int64_t>(1) << 53;
-
-// Every whole number of this size or more is a double with no fraction.
-const double all_whole = 4503599627370496.0; // 2^52
-
-// One axis of a checked grid, with its constants computed once per call the
-// way the axis routines compute them.
-struct Axis {
-  double min;
-  double max;
-  double step;  // (max - min) / count
-  double cells; // the count, as a double
-  double last;  // cells - 1.0
-  double base;  // the centre of cell 0, at the min end
-};
-
-Axis axis(int count, double min, double max) {
-  const double cells = static_cast<double>(count);
-  const double step = (max - min) / cells;
-  return {min, max, step, cells, cells - 1.0, rounded(step * 0.5) + min};
-}
 
 int ncol(SEXP dimension) { return INTEGER(dimension)[0]; }
 int nrow(SEXP dimension) { return INTEGER(dimension)[1]; }
@@ -64,23 +43,6 @@ double countable(SEXP dimension) {
 // would carry a NaN with the sign that -x flips.
 inline double negated(double x) { return rounded(-x); }
 
-// The axis rule for a coordinate that is not off the axis: the index counted
-// from max, a quotient rounded up to the count itself giving the last cell,
-// NaN carried through with its payload.
-inline double index_within(const Axis &a, double v) {
-  const double k = trunc((a.max - v) / a.step);
-  return k >= a.cells ? a.last : k;
-}
-
-inline double index_from_max(const Axis &a, double v, double na) {
-  return (v > a.max || v < a.min) ? na : index_within(a, v);
-}
-
-// The centre of cell i counted from min.
-inline double centre(const Axis &a, double i) {
-  return rounded(i * a.step) + a.base;
-}
-
 // v as one of `count` things numbered from 0, or -1 where it names none:
 // negative, count or more, not whole, or NaN. count is at most 2^53, so v
 // converts to int64_t without overflow.
@@ -88,11 +50,6 @@ inline int64_t item(double v, double count) {
   if (!(v >= 0 && v < count)) return -1;
   const int64_t k = static_cast<int64_t>(v);
   return static_cast<double>(k) == v ? k : -1;
-}
-
-inline bool fraction(double v) {
-  return fabs(v) < all_whole &&
-         static_cast<double>(static_cast<int64_t>(v)) != v;
 }
 
 // A new double vector as long as `in`, element i being f(in[i]).
@@ -284,19 +241,6 @@ SEXP xy_from_cell_(SEXP dimension, SEXP extent, SEXP cell) {
   }
   Rf_unprotect(1);
   return out;
-}
-
-SEXP first_fraction_(SEXP x) {
-  const int len = LENGTH(x);
-  const double *v = REAL(x);
-  int first = 0;
-  for (int i = 0; i < len; i++) {
-    if (fraction(v[i])) {
-      first = i + 1;
-      break;
-    }
-  }
-  return Rf_ScalarReal(static_cast<double>(first));
 }
 
 } // extern "C"

@@ -23,7 +23,6 @@ SEXP col_from_cell_(SEXP dimension, SEXP cell);
 SEXP x_from_col_(SEXP dimension, SEXP extent, SEXP col);
 SEXP y_from_row_(SEXP dimension, SEXP extent, SEXP row);
 SEXP xy_from_cell_(SEXP dimension, SEXP extent, SEXP cell);
-SEXP first_fraction_(SEXP x);
 }
 
 #endif

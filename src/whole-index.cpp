@@ -1,4 +1,4 @@
-#include "exact.h"
+#include "axis-rule.h"
 
 #include <math.h>
 
@@ -14,18 +14,13 @@ SEXP coord_from_whole_index_(SEXP n, SEXP range, SEXP index) {
   const double *idx = REAL(index);
   const R_xlen_t len = XLENGTH(index);
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, len));
-  const int count = INTEGER(n)[0];
-  const double cells = static_cast<double>(count);
-  const double min = REAL(range)[0];
-  const double max = REAL(range)[1];
-  const double step = (max - min) / cells;
-  const double base = rounded(step * 0.5) + min;
+  const Axis a = axis(INTEGER(n)[0], REAL(range)[0], REAL(range)[1]);
   const double na = R_NaReal;
   double *res = REAL(out);
   bool whole = true;
   for (R_xlen_t i = 0; i < len; i++) {
     const double e = idx[i];
-    if (e >= 0.0 && e < cells) {
+    if (e >= 0.0 && e < a.cells) {
       // Below the count, e fits an int: it is whole when the round trip
       // through int keeps it. A whole e is the integer index converted, so
       // the centre is coord_from_index_'s (-0 gives the same as 0).
@@ -33,7 +28,7 @@ SEXP coord_from_whole_index_(SEXP n, SEXP range, SEXP index) {
         whole = false;
         break;
       }
-      res[i] = rounded(e * step) + base;
+      res[i] = centre(a, e);
     } else if (R_finite(e) && e != trunc(e)) {
       whole = false;
       break;

@@ -12,9 +12,6 @@ ulp_above <- function(x) {
 }
 ulp_below <- function(x) -ulp_above(-x)
 
-# Raw bytes, so that -0 and the payload of a NaN count.
-bits <- function(x) writeBin(as.vector(x), raw())
-
 # Runs check(k) for k in 1..n and returns the messages of the failures, at
 # most `keep` of them; check returns NULL when case k holds.
 failures <- function(n, check, keep = 10L) {

@@ -32,6 +32,9 @@ expect_error_message <- function(object, message) {
 # decimal form reads one bit low.
 unfused_centre <- 0x1.999999999999cp-2
 
+# Raw bytes, so that -0 and the payload of a NaN count.
+raw_bits <- function(x) writeBin(as.vector(x), raw())
+
 # Prints doubles with every digit, so that a failing case names the bits.
 digits17 <- function(x) paste(sprintf("%.17g", x), collapse = ", ")
 
@@ -51,7 +54,6 @@ bits17 <- function(x) {
 # With bits = TRUE they must agree bit for bit, so that -0 stays -0 and every
 # NaN keeps its sign and payload; otherwise as identical() sees them.
 difference <- function(got, want, input = NULL, bits = FALSE) {
-  raw_bits <- function(x) writeBin(x, raw())
   show <- if (bits) bits17 else digits17
   same <- if (bits) {
     identical(raw_bits(got), raw_bits(want))

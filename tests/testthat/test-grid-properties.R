@@ -28,8 +28,8 @@ test_that("rows and columns are the axis rule, columns on the mirrored axis", {
     rows <- row_from_y(g$dimension, e, y)
     mirrored <- index_from_coord(g$dimension[1], c(-e[2], -e[1]), -x)
     axis <- index_from_coord(g$dimension[2], e[3:4], y)
-    if (!identical(bits(cols), bits(mirrored)) ||
-        !identical(bits(rows), bits(axis))) {
+    if (!identical(raw_bits(cols), raw_bits(mirrored)) ||
+        !identical(raw_bits(rows), raw_bits(axis))) {
       describe_grid(g)
     }
   })
@@ -76,10 +76,10 @@ test_that("centres are the axis centres, rows counted from the top", {
     col <- c(sample.int(nc, min(nc, 300L)) - 1, -1, nc)
     row <- c(sample.int(nr, min(nr, 300L)) - 1, -1, nr)
     cell <- cell_from_rowcol(g$dimension, row[1], col)
-    ok <- identical(bits(x_from_col(g$dimension, e, col)),
-                    bits(coord_from_index(nc, e[1:2], col))) &&
-      identical(bits(y_from_row(g$dimension, e, row)),
-                bits(coord_from_index(nr, e[3:4], nr - 1 - row))) &&
+    ok <- identical(raw_bits(x_from_col(g$dimension, e, col)),
+                    raw_bits(coord_from_index(nc, e[1:2], col))) &&
+      identical(raw_bits(y_from_row(g$dimension, e, row)),
+                raw_bits(coord_from_index(nr, e[3:4], nr - 1 - row))) &&
       identical(unname(xy_from_cell(g$dimension, e, cell)),
                 cbind(x_from_col(g$dimension, e, col),
                       ifelse(is.na(cell), NA, y_from_row(g$dimension, e, row[1]))))

@@ -78,7 +78,7 @@ test_that("whole double indices give the integer indices' centres bit for bit", 
     index <- c(sample.int(g$n + 2L, 200, replace = TRUE) - 2L, NA)
     got <- coord_from_index(g$n, g$range, as.double(index))
     want <- coord_from_index_(g$n, g$range, index)
-    if (!identical(writeBin(got, raw()), writeBin(want, raw()))) {
+    if (!identical(raw_bits(got), raw_bits(want))) {
       failed <- c(failed, paste(g$n, digits17(g$range)))
     }
   }
