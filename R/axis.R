@@ -24,18 +24,8 @@
 #' # axis is not exactly 0.
 #' coord_centre(3, c(-5, 5))
 coord_centre <- function(n, range) {
-  # The routine checks nothing; a count of 0 and a range that is not finite
-  # and increasing take the long way.
-  count <- .Call(axis_count_, n, range)
-  if (!is.null(count)) {
-    return(.Call(coord_centre_, count, range))
-  }
-  call <- sys.call()
-  n <- as_count(n, call)
-  if (is.na(n) || n < 0L) {
-    abort(sprintf("`n` must be a count of 0 or more, not %s.", n), call)
-  }
-  .Call(coord_centre_, n, as_range(range, call))
+  if (missing(n) || missing(range)) abort_missing()
+  answer(.Call(axis_centres_, n, read_range(range, sys.call())), sys.call())
 }
 
 #' Centre coordinates of cells given by index
@@ -65,26 +55,9 @@ coord_centre <- function(n, range) {
 #' cells <- c(1, 10)
 #' coord_from_index(10, c(0, 100), cells - 1)
 coord_from_index <- function(n, range, index) {
-  # With a count and a range that the routine accepts, the routine raises
-  # nothing, and indices that are integers or whole numbers go straight to
-  # it. Anything else takes the long way, which names what is wrong.
-  count <- .Call(axis_count_, n, range)
-  if (!is.null(count) && !is.object(index)) {
-    if (is.integer(index)) {
-      return(.Call(coord_from_index_, count, range, index))
-    }
-    if (is.double(index)) {
-      # Read where they lie, with no integer copy; NULL for a fraction.
-      centres <- .Call(coord_from_whole_index_, count, range, index)
-      if (!is.null(centres)) return(centres)
-    }
-  }
-  call <- sys.call()
-  with_kelbim_errors(
-    .Call(coord_from_index_, as_count(n, call), as_range(range, call),
-          as_index(index, call)),
-    call
-  )
+  if (missing(n) || missing(range) || missing(index)) abort_missing()
+  answer(.Call(axis_index_centres_, n, read_range(range, sys.call()), index),
+         sys.call())
 }
 
 #' Cell indices of coordinates
@@ -117,14 +90,7 @@ coord_from_index <- function(n, range, index) {
 #' i <- 0:9
 #' index_from_coord(10, c(0, 100), coord_from_index(10, c(0, 100), i))
 index_from_coord <- function(n, range, coord) {
-  count <- .Call(axis_count_, n, range)
-  if (!is.null(count) && is.double(coord) && !is.object(coord)) {
-    return(.Call(index_from_coord_, count, range, coord))
-  }
-  call <- sys.call()
-  with_kelbim_errors(
-    .Call(index_from_coord_, as_count(n, call), as_range(range, call),
-          as_coords(coord, "coord", call)),
-    call
-  )
+  if (missing(n) || missing(range) || missing(coord)) abort_missing()
+  answer(.Call(axis_indices_, n, read_range(range, sys.call()), coord),
+         sys.call())
 }

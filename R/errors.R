@@ -1,22 +1,145 @@
-# kelbim's input errors. Each is a condition of class "kelbim_error" that
-# names the exported function the user called, so that callers can catch
-# them with tryCatch(kelbim_error = ...) and read where they came from.
+# kelbim's input errors. Each is a condition of class "kelbim_error", and of
+# a subclass for the kind of argument at fault ("kelbim_error_extent", ...),
+# that names the exported function the user called and carries the fields
+# `argument` (the argument's name, or the part of it at fault) and `element`
+# (the element at fault, from 1, or NA for the argument as a whole). Errors
+# that are not about input (out of memory, an interrupt, an error in a user
+# object's method) are never caught or relabelled here.
 #
-# The exported functions pass `call = sys.call()` down to the helpers that
-# may raise. The argument is a promise, forced only when an error is raised,
-# in the exported function's own frame, so the happy path pays nothing for it.
+# Every message comes from the table below, by the kind of argument and the
+# problem: the native readers (src/read.h) report both, and so do the R
+# readers (R/read.R). `{field}` in a message stands for a field of the
+# report; values are shown with all their digits.
 
-abort <- function(message, call) {
-  stop(errorCondition(message, class = "kelbim_error", call = call))
+fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
+  c("kind", "problem", "message")), c(
+  "count", "type", "`{argument}` must be a number, not {type}.",
+  "count", "length", "`{argument}` must be a single number, not {value} numbers.",
+  "count", "whole", "`{argument}` must be a whole number, not {value}.",
+  "count", "large", "`{argument}` must be at most {limit}, not {value}.",
+  "count", "small", "`{argument}` must be a count of {limit} or more, not {value}.",
+  "range", "type", "`{argument}` must be numeric, not {type}.",
+  "range", "length", "`{argument}` must have length 2, c(min, max), not {value}.",
+  "range", "order", "`{argument}` must be c(min, max), both finite with min < max, not c({value}, {limit}).",
+  "range", "names", "`{argument}` must be named c(min, max), or not named; its names are {names}.",
+  "dimension", "type", "`{argument}` must be numeric, not {type}.",
+  "dimension", "length", "`{argument}` must have length 2, c(ncol, nrow), not {value}.",
+  "dimension", "whole", "`{argument}` must hold whole numbers; {name} (element {element}) is {value}.",
+  "dimension", "large", "`{argument}` must hold counts of at most {limit}; {name} (element {element}) is {value}.",
+  "dimension", "small", "`{argument}` must hold counts of 1 or more; {name} (element {element}) is {value}.",
+  "dimension", "cells", "A grid of {value} columns and {limit} rows has more cells than doubles can number exactly (2^53).",
+  "dimension", "names", "`{argument}` must be named c(ncol, nrow), in any order, or not named; its names are {names}.",
+  "extent", "type", "`{argument}` must be numeric or an extent object, not {type}.",
+  "extent", "length", "`{argument}` must have length 4, c(xmin, xmax, ymin, ymax), not {value}.",
+  "extent", "order", "`{argument}` must have {name} < {other}, both finite; they are {value} and {limit}.",
+  "extent", "names", "`{argument}` must be named c(xmin, xmax, ymin, ymax), in any order, or not named; its names are {names}.",
+  "whole", "type", "`{argument}` must be numeric, not {type}.",
+  "whole", "whole", "`{argument}` must hold whole numbers only; element {element} is {value}.",
+  "coordinates", "type", "`{argument}` must be numeric, not {type}.",
+  "pairs", "recycle", "`{argument}` and `{other}` must have the same length, or one of them length 1; not {value} and {limit}.",
+  "points", "type", "`{argument}` must be a matrix or data frame of points when `{other}` is missing, not {type}.",
+  "points", "with", "`{argument}` is a matrix or data frame of points, so `{other}` must be left out.",
+  "points", "columns", "`{argument}` must have two columns, or columns named {names}; it has {value} columns{named}.",
+  "points", "names", "`{argument}` has columns named {names}: which are {other} is ambiguous.",
+  "grid", "object", "`{argument}` must be c(ncol, nrow), a raster or list(dimension = , extent = ), not {type}.",
+  "grid", "list", "`{argument}`, a list, must have the elements `dimension` and `extent`; its names are {names}.",
+  "grid", "extent", "`extent` must be left out when `{argument}` is {type}, which holds the extent.",
+  "grid", "rotated", "`{argument}` is a rotated or sheared grid; kelbim takes only grids whose rows and columns run along the axes.",
+  "grid", "irregular", "`{argument}` is an irregular grid; kelbim takes only grids of equal cells.",
+  "grid", "flipped", "`{argument}` is a grid whose rows run from the bottom; kelbim takes grids whose first row is at the top.",
+  "grid", "arguments", "Too many arguments: {value} given after the grid, which takes {limit}.",
+  "missing", "missing", "`{argument}` is missing, with no default."
+))
+
+# Stops with the kelbim_error of a fault: `fault` is a list with the kind
+# and problem that pick its message, the argument's name, and the fields the
+# message uses. `labels` maps the names of arguments as the routines know
+# them to what the user passed (say x = "x$lon" for a data frame's column).
+abort_fault <- function(fault, call, labels = NULL, parent = NULL) {
+  row <- fault_messages[, "kind"] == fault$kind &
+    fault_messages[, "problem"] == fault$problem
+  argument <- fault$argument
+  if (!is.null(labels) && argument %in% names(labels)) {
+    argument <- labels[[argument]]
+  }
+  element <- if (is.null(fault$element) || fault$element == 0) {
+    NA_real_
+  } else {
+    fault$element
+  }
+  fields <- fault
+  fields$object <- NULL
+  fields$argument <- argument
+  fields$type <- fields$type %||% describe(fault$object)
+  fields$name <- fields$name %||% element_name(fault$kind, element)
+  if (fault$kind == "extent" && fault$problem == "order") {
+    fields$other <- c("xmax", NA, "ymax")[element]
+  }
+  message <- fill(fault_messages[row, "message"], fields)
+  stop(errorCondition(
+    message,
+    class = c(paste0("kelbim_error_", fault$kind), "kelbim_error"),
+    call = call, argument = argument, element = element, parent = parent
+  ))
 }
 
-# Evaluates `expr`, usually a .Call; an error that the library raises (a bad
-# count, range, extent or dimension), or that an exported function called
-# from another raises, is raised again as a kelbim_error naming `call`, with
-# its message unchanged. Fast paths that have checked their arguments call
-# the routines without it: the handler costs more than a small call.
-with_kelbim_errors <- function(expr, call) {
-  withCallingHandlers(expr, error = function(e) {
-    abort(conditionMessage(e), call)
-  })
+# The name of an element of a dimension or extent.
+element_name <- function(kind, element) {
+  names <- switch(kind,
+    dimension = c("ncol", "nrow"),
+    extent = c("xmin", "xmax", "ymin", "ymax"),
+    NULL
+  )
+  if (is.null(names) || is.na(element)) "" else names[element]
 }
+
+# The message with each {field} replaced by that field: numbers with all
+# their digits, vectors of names quoted and joined.
+fill <- function(message, fields) {
+  for (name in names(fields)) {
+    value <- fields[[name]]
+    if (is.null(value) || !grepl(paste0("{", name, "}"), message, fixed = TRUE)) {
+      next
+    }
+    shown <- if (is.numeric(value)) {
+      format(value, digits = 17L)
+    } else if (name == "names") {
+      paste(encodeString(value, quote = "\""), collapse = ", ")
+    } else {
+      paste(value, collapse = ", ")
+    }
+    message <- gsub(paste0("{", name, "}"), shown, message, fixed = TRUE)
+  }
+  message
+}
+
+# Raised from R's side of the argument layer.
+abort_input <- function(kind, problem, argument, call, ...) {
+  abort_fault(list(kind = kind, problem = problem, argument = argument, ...),
+              call)
+}
+
+# What a routine returned: its result, or, when it found a bad argument, the
+# error that its fault report describes. The routines' results are never
+# lists.
+answer <- function(result, call, labels = NULL) {
+  if (is.list(result)) abort_fault(result, call, labels)
+  result
+}
+
+# What x is, in a message: "NULL", "a character vector", "a <factor> object".
+describe <- function(x) {
+  if (is.null(x)) {
+    "NULL"
+  } else if (is.object(x)) {
+    sprintf("a <%s> object", class(x)[1L])
+  } else if (is.atomic(x)) {
+    sprintf("a %s vector", typeof(x))
+  } else if (is.function(x)) {
+    "a function"
+  } else {
+    sprintf("an object of type %s", typeof(x))
+  }
+}
+
+`%||%` <- function(a, b) if (is.null(a)) b else a

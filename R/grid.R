@@ -41,30 +41,10 @@
 #' xy <- cbind(x = c(0.2, 2.7), y = c(0.1, 1.9))
 #' cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy)
 cell_from_xy <- function(dimension, extent, x, y) {
-  call <- sys.call()
-  dimension <- as_countable(dimension, call)
-  extent <- as_extent(extent, call)
-  if (missing(y)) {
-    if (is.matrix(x) && ncol(x) == 2L) {
-      check_numeric(x, "x", call)
-      return(with_kelbim_errors(
-        .Call(cell_from_xy_matrix_, dimension, extent, as_double(x)),
-        call
-      ))
-    }
-    if (!is.data.frame(x) || length(x) != 2L) {
-      abort(sprintf(paste("`x` must be a matrix or data frame of two",
-                          "columns when `y` is missing, not %s."),
-                    describe(x)), call)
-    }
-    y <- as_coords(x[[2L]], "x[[2]]", call)
-    x <- as_coords(x[[1L]], "x[[1]]", call)
-  } else {
-    x <- as_coords(x, "x", call)
-    y <- as_coords(y, "y", call)
-  }
-  check_pair(x, y, c("x", "y"), call)
-  with_kelbim_errors(.Call(cell_from_xy_, dimension, extent, x, y), call)
+  args <- read_args(c("x", "y"), optional = "y")
+  points <- read_points(args, c("x", "y"), point_names$xy, args$call)
+  answer(.Call(cell_from_xy_, args$dimension, args$extent, points$a,
+               points$b, points$columns), args$call, points$labels)
 }
 
 #' Rows and columns of coordinates
@@ -97,17 +77,15 @@ cell_from_xy <- function(dimension, extent, x, y) {
 #' row_from_y(c(4, 3), c(0, 4, 0, 3), c(3, 2.5, 2, 0, -0.1))
 #' col_from_x(c(4, 3), c(0, 4, 0, 3), c(0, 0.5, 1, 4, 4.1))
 row_from_y <- function(dimension, extent, y) {
-  call <- sys.call()
-  with_kelbim_errors(.Call(row_from_y_, as_dimension(dimension, call),
-    as_extent(extent, call), as_coords(y, "y", call)), call)
+  args <- read_args("y")
+  answer(.Call(row_from_y_, args$dimension, args$extent, args$y), args$call)
 }
 
 #' @rdname row_from_y
 #' @export
 col_from_x <- function(dimension, extent, x) {
-  call <- sys.call()
-  with_kelbim_errors(.Call(col_from_x_, as_dimension(dimension, call),
-    as_extent(extent, call), as_coords(x, "x", call)), call)
+  args <- read_args("x")
+  answer(.Call(col_from_x_, args$dimension, args$extent, args$x), args$call)
 }
 
 #' Cell numbers from rows and columns, and back
@@ -138,28 +116,24 @@ col_from_x <- function(dimension, extent, x) {
 #' # Cell numbers beyond R's integers stay exact.
 #' cell_from_rowcol(c(1e5, 1e5), 99999, 99999)
 cell_from_rowcol <- function(dimension, row, col) {
-  call <- sys.call()
-  dimension <- as_countable(dimension, call)
-  row <- as_numbers(row, "row", call)
-  col <- as_numbers(col, "col", call)
-  check_pair(row, col, c("row", "col"), call)
-  with_kelbim_errors(.Call(cell_from_rowcol_, dimension, row, col), call)
+  args <- read_args(c("row", "col"), optional = "col", extent = FALSE)
+  points <- read_points(args, c("row", "col"), point_names$rowcol, args$call)
+  answer(.Call(cell_from_rowcol_, args$dimension, points$a, points$b,
+               points$columns), args$call, points$labels)
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 row_from_cell <- function(dimension, cell) {
-  call <- sys.call()
-  with_kelbim_errors(.Call(row_from_cell_, as_countable(dimension, call),
-    as_numbers(cell, "cell", call)), call)
+  args <- read_args("cell", extent = FALSE)
+  answer(.Call(row_from_cell_, args$dimension, args$cell), args$call)
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 col_from_cell <- function(dimension, cell) {
-  call <- sys.call()
-  with_kelbim_errors(.Call(col_from_cell_, as_countable(dimension, call),
-    as_numbers(cell, "cell", call)), call)
+  args <- read_args("cell", extent = FALSE)
+  answer(.Call(col_from_cell_, args$dimension, args$cell), args$call)
 }
 
 #' Centres of columns, rows and cells
@@ -191,23 +165,21 @@ col_from_cell <- function(dimension, cell) {
 #' cells <- 0:11
 #' cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy_from_cell(c(4, 3), c(0, 4, 0, 3), cells))
 x_from_col <- function(dimension, extent, col) {
-  call <- sys.call()
-  with_kelbim_errors(.Call(x_from_col_, as_dimension(dimension, call),
-    as_extent(extent, call), as_numbers(col, "col", call)), call)
+  args <- read_args("col")
+  answer(.Call(x_from_col_, args$dimension, args$extent, args$col), args$call)
 }
 
 #' @rdname x_from_col
 #' @export
 y_from_row <- function(dimension, extent, row) {
-  call <- sys.call()
-  with_kelbim_errors(.Call(y_from_row_, as_dimension(dimension, call),
-    as_extent(extent, call), as_numbers(row, "row", call)), call)
+  args <- read_args("row")
+  answer(.Call(y_from_row_, args$dimension, args$extent, args$row), args$call)
 }
 
 #' @rdname x_from_col
 #' @export
 xy_from_cell <- function(dimension, extent, cell) {
-  call <- sys.call()
-  with_kelbim_errors(.Call(xy_from_cell_, as_countable(dimension, call),
-    as_extent(extent, call), as_numbers(cell, "cell", call)), call)
+  args <- read_args("cell")
+  answer(.Call(xy_from_cell_, args$dimension, args$extent, args$cell),
+         args$call)
 }

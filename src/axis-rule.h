@@ -9,8 +9,6 @@
 
 #include <math.h>
 
-namespace {
-
 // An axis with its constants, computed once per call.
 struct Axis {
   double min;
@@ -20,6 +18,8 @@ struct Axis {
   double last;  // cells - 1.0
   double base;  // the centre of cell 0, at the min end: step * 0.5 + min
 };
+
+namespace {
 
 inline Axis axis(int count, double min, double max) {
   const double cells = static_cast<double>(count);

@@ -5,9 +5,8 @@
 
 #include "axis.h"
 #include "checks.h"
-#include "convert.h"
+#include "axis-read.h"
 #include "grid.h"
-#include "whole-index.h"
 
 namespace {
 
@@ -15,7 +14,10 @@ namespace {
 // declaration so that the table cannot disagree with the function.
 template <typename Result, typename... Args>
 R_CallMethodDef entry(const char *name, Result (*fun)(Args...)) {
-  return {name, reinterpret_cast<DL_FUNC>(fun), sizeof...(Args)};
+  // Through void (*)(void), which converts to and from any function pointer
+  // type without a -Wcast-function-type warning.
+  return {name, reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)(void)>(fun)),
+          sizeof...(Args)};
 }
 
 // The .Call routines: all that R code can call.
@@ -23,20 +25,18 @@ const R_CallMethodDef call_routines[] = {
     entry("coord_centre_",           &coord_centre_),
     entry("coord_from_index_",       &coord_from_index_),
     entry("index_from_coord_",       &index_from_coord_),
-    entry("axis_count_",             &axis_count_),
-    entry("whole_integers_",         &whole_integers_),
-    entry("coord_from_whole_index_", &coord_from_whole_index_),
+    entry("axis_centres_",           &axis_centres_),
+    entry("axis_index_centres_",     &axis_index_centres_),
+    entry("axis_indices_",           &axis_indices_),
     entry("row_from_y_",             &row_from_y_),
     entry("col_from_x_",             &col_from_x_),
     entry("cell_from_xy_",           &cell_from_xy_),
-    entry("cell_from_xy_matrix_",    &cell_from_xy_matrix_),
     entry("cell_from_rowcol_",       &cell_from_rowcol_),
     entry("row_from_cell_",          &row_from_cell_),
     entry("col_from_cell_",          &col_from_cell_),
     entry("x_from_col_",             &x_from_col_),
     entry("y_from_row_",             &y_from_row_),
     entry("xy_from_cell_",           &xy_from_cell_),
-    entry("first_fraction_",         &first_fraction_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as

@@ -1,0 +1,248 @@
+#include "read.h"
+
+#include <math.h>
+#include <stdint.h>
+
+namespace {
+
+// R's integer range is symmetric: the most negative int is NA_integer_.
+const double int_max = 2147483647.0;
+
+// Every double of this size or more is a whole number.
+const double all_whole = 4503599627370496.0; // 2^52
+
+// Doubles count every whole number up to 2^53 and not all beyond.
+const double countable_cells = 9007199254740992.0; // 2^53
+
+bool fail(Fault *fault, const char *kind, const char *problem,
+          const char *argument, SEXP object, double element = 0,
+          double value = 0, double limit = 0) {
+  *fault = {kind, problem, argument, nullptr, object, element, value, limit};
+  return false;
+}
+
+// A plain vector of numbers: integers or doubles, or logicals that are all
+// NA, which R writes for a bare NA. Classed objects (factors, dates) are not
+// numbers here, whatever they hold.
+bool numeric(SEXP x) {
+  if (OBJECT(x)) return false;
+  switch (TYPEOF(x)) {
+  case INTSXP:
+  case REALSXP:
+    return true;
+  case LGLSXP: {
+    const int *v = LOGICAL(x);
+    const R_xlen_t len = XLENGTH(x);
+    for (R_xlen_t i = 0; i < len; i++) {
+      if (v[i] != NA_LOGICAL) return false;
+    }
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+Values values_of(SEXP x) {
+  if (TYPEOF(x) == REALSXP) return {REAL(x), nullptr, XLENGTH(x)};
+  // Logical NA is NA_INTEGER.
+  const int *v = TYPEOF(x) == INTSXP ? INTEGER(x) : LOGICAL(x);
+  return {nullptr, v, XLENGTH(x)};
+}
+
+bool numbers(SEXP x, const char *kind, const char *argument, Fault *fault) {
+  return numeric(x) || fail(fault, kind, "type", argument, x);
+}
+
+bool of_length(SEXP x, R_xlen_t length, const char *kind, const char *argument,
+               Fault *fault) {
+  return XLENGTH(x) == length ||
+         fail(fault, kind, "length", argument, x, 0,
+              static_cast<double>(XLENGTH(x)), static_cast<double>(length));
+}
+
+// A finite number that is not whole.
+inline bool fraction(double v) {
+  return fabs(v) < all_whole &&
+         static_cast<double>(static_cast<int64_t>(v)) != v;
+}
+
+// Element i (from 0) of a whole-number vector of ints that must lie in
+// [least, R's integer maximum]: "whole", "large" or "small" when it does
+// not. NA and NaN are below every bound.
+bool int_element(SEXP x, R_xlen_t i, int least, const char *kind,
+                 const char *argument, int *out, Fault *fault) {
+  const Values v = values_of(x);
+  const double e = value_at(v, i);
+  const double at = static_cast<double>(i + 1);
+  if (fraction(e)) return fail(fault, kind, "whole", argument, x, at, e);
+  if (e > int_max) return fail(fault, kind, "large", argument, x, at, e, int_max);
+  if (!(e >= least)) return fail(fault, kind, "small", argument, x, at, e, least);
+  *out = static_cast<int>(e);
+  return true;
+}
+
+// Two bounds, finite and increasing; element is where the pair starts.
+bool ordered_pair(double min, double max, double element, const char *kind,
+                  const char *argument, SEXP x, Fault *fault) {
+  return (R_finite(min) && R_finite(max) && min < max) ||
+         fail(fault, kind, "order", argument, x, element, min, max);
+}
+
+// Values of x that are all whole numbers, NA, NaN or infinities; the first
+// fraction is reported as its element of v, from 1.
+bool whole_values(SEXP x, const char *argument, const Values &v,
+                  Fault *fault) {
+  if (!v.real) return true;
+  for (R_xlen_t i = 0; i < v.length; i++) {
+    if (fraction(v.real[i])) {
+      return fail(fault, "whole", "whole", argument, x,
+                  static_cast<double>(i + 1), v.real[i]);
+    }
+  }
+  return true;
+}
+
+// Two column numbers from 1 to ncol.
+bool within(const int *column, int ncol) {
+  return column[0] >= 1 && column[0] <= ncol && column[1] >= 1 &&
+         column[1] <= ncol;
+}
+
+} // namespace
+
+extern "C" {
+
+bool read_count(SEXP n, const char *argument, int least, int *count,
+                Fault *fault) {
+  return numbers(n, "count", argument, fault) &&
+         of_length(n, 1, "count", argument, fault) &&
+         int_element(n, 0, least, "count", argument, count, fault);
+}
+
+bool read_range(SEXP range, const char *argument, bool ordered, double *min,
+                double *max, Fault *fault) {
+  if (!numbers(range, "range", argument, fault) ||
+      !of_length(range, 2, "range", argument, fault)) {
+    return false;
+  }
+  const Values v = values_of(range);
+  *min = value_at(v, 0);
+  *max = value_at(v, 1);
+  return !ordered || ordered_pair(*min, *max, 1, "range", argument, range, fault);
+}
+
+bool read_dimension(SEXP dimension, const char *argument, Grid *grid,
+                    Fault *fault) {
+  const char *kind = "dimension";
+  return numbers(dimension, kind, argument, fault) &&
+         of_length(dimension, 2, kind, argument, fault) &&
+         int_element(dimension, 0, 1, kind, argument, &grid->ncol, fault) &&
+         int_element(dimension, 1, 1, kind, argument, &grid->nrow, fault);
+}
+
+bool read_extent(SEXP extent, const char *argument, Grid *grid, Fault *fault) {
+  const char *kind = "extent";
+  if (!numbers(extent, kind, argument, fault) ||
+      !of_length(extent, 4, kind, argument, fault)) {
+    return false;
+  }
+  const Values v = values_of(extent);
+  grid->xmin = value_at(v, 0);
+  grid->xmax = value_at(v, 1);
+  grid->ymin = value_at(v, 2);
+  grid->ymax = value_at(v, 3);
+  return ordered_pair(grid->xmin, grid->xmax, 1, kind, argument, extent,
+                      fault) &&
+         ordered_pair(grid->ymin, grid->ymax, 3, kind, argument, extent, fault);
+}
+
+bool read_grid(SEXP dimension, SEXP extent, Grid *grid, Fault *fault) {
+  return read_dimension(dimension, "dimension", grid, fault) &&
+         read_extent(extent, "extent", grid, fault);
+}
+
+bool read_countable(const Grid &grid, Fault *fault) {
+  const double cells = static_cast<double>(grid.ncol) * grid.nrow;
+  return cells <= countable_cells ||
+         fail(fault, "dimension", "cells", "dimension", R_NilValue, 0,
+              grid.ncol, grid.nrow);
+}
+
+bool read_whole(SEXP x, const char *argument, Values *values, Fault *fault) {
+  if (!numbers(x, "whole", argument, fault)) return false;
+  *values = values_of(x);
+  return whole_values(x, argument, *values, fault);
+}
+
+bool read_coords(SEXP x, const char *argument, Values *values, Fault *fault) {
+  if (!numbers(x, "coordinates", argument, fault)) return false;
+  *values = values_of(x);
+  return true;
+}
+
+bool read_pair(const Values &a, const char *a_name, const Values &b,
+               const char *b_name, Fault *fault) {
+  if (a.length == b.length || a.length == 1 || b.length == 1) return true;
+  fail(fault, "pairs", "recycle", a_name, R_NilValue, 0,
+       static_cast<double>(a.length), static_cast<double>(b.length));
+  fault->other = b_name;
+  return false;
+}
+
+bool read_points(SEXP a, const char *a_name, SEXP b, const char *b_name,
+                 SEXP columns, bool whole, Values *va, Values *vb,
+                 Fault *fault) {
+  const char *kind = whole ? "whole" : "coordinates";
+  if (columns == R_NilValue) {
+    if (whole ? !(read_whole(a, a_name, va, fault) &&
+                  read_whole(b, b_name, vb, fault))
+              : !(read_coords(a, a_name, va, fault) &&
+                  read_coords(b, b_name, vb, fault))) {
+      return false;
+    }
+    return read_pair(*va, a_name, *vb, b_name, fault);
+  }
+  // A matrix of points: R's side has found the two columns by name.
+  if (!numbers(a, kind, a_name, fault)) return false;
+  if (!Rf_isMatrix(a) || TYPEOF(columns) != INTSXP || XLENGTH(columns) != 2 ||
+      !within(INTEGER(columns), Rf_ncols(a))) {
+    return fail(fault, "points", "columns", a_name, a);
+  }
+  const Values all = values_of(a);
+  const R_xlen_t rows = Rf_nrows(a);
+  const int *column = INTEGER(columns);
+  const R_xlen_t offset_a = (column[0] - 1) * rows;
+  const R_xlen_t offset_b = (column[1] - 1) * rows;
+  *va = all;
+  *vb = all;
+  va->length = vb->length = rows;
+  if (all.real) {
+    va->real += offset_a;
+    vb->real += offset_b;
+  } else {
+    va->integer += offset_a;
+    vb->integer += offset_b;
+  }
+  // A fault names the row, which is the element of the column.
+  return !whole || (whole_values(a, a_name, *va, fault) &&
+                    whole_values(a, a_name, *vb, fault));
+}
+
+SEXP fault_report(const Fault &fault) {
+  const char *names[] = {"kind",  "problem", "argument", "other", "element",
+                         "value", "limit",   "object",   ""};
+  SEXP report = Rf_protect(Rf_mkNamed(VECSXP, names));
+  SET_VECTOR_ELT(report, 0, Rf_mkString(fault.kind));
+  SET_VECTOR_ELT(report, 1, Rf_mkString(fault.problem));
+  SET_VECTOR_ELT(report, 2, Rf_mkString(fault.argument));
+  SET_VECTOR_ELT(report, 3, fault.other ? Rf_mkString(fault.other) : R_NilValue);
+  SET_VECTOR_ELT(report, 4, Rf_ScalarReal(fault.element));
+  SET_VECTOR_ELT(report, 5, Rf_ScalarReal(fault.value));
+  SET_VECTOR_ELT(report, 6, Rf_ScalarReal(fault.limit));
+  SET_VECTOR_ELT(report, 7, fault.object);
+  Rf_unprotect(1);
+  return report;
+}
+
+} // extern "C"

@@ -1,0 +1,128 @@
+#ifndef KELBIM_READ_H
+#define KELBIM_READ_H
+
+#define R_NO_REMAP
+#include <Rinternals.h>
+
+// The readers of the routines that R's functions call. Each kind of argument
+// is read and checked here and nowhere else:
+//
+//   count        read_count       n of the axis functions
+//   range        read_range       range of the axis functions
+//   dimension    read_dimension   c(ncol, nrow) of the grid functions
+//   extent       read_extent      c(xmin, xmax, ymin, ymax)
+//   whole        read_whole       indices, rows, columns and cells
+//   coordinates  read_coords      x, y and coord
+//   pairs        read_pair        two vectors recycled together
+//   cells        read_countable   a grid whose cells are numbered
+//
+// A reader takes the object as R passes it, converts nothing and copies
+// nothing: it leaves what it read in its out-arguments and returns true, or
+// describes what is wrong in a Fault and returns false. It never raises. A
+// routine that meets a fault returns fault_report() in place of its result,
+// and R's side (R/errors.R) turns that report into the message and the
+// condition class of the argument's kind. R objects that are not plain
+// vectors (rasters, extents, data frames of points) and names are read on
+// R's side first (R/read.R), which hands these readers plain vectors.
+extern "C" {
+
+// What a reader found wrong. Names and texts are static strings.
+struct Fault {
+  const char *kind;     // the kind of argument, as in the table above
+  const char *problem;  // what is wrong: "type", "length", "whole", ...
+  const char *argument; // the argument's name in the R function
+  const char *other;    // the second argument of a pair, or nullptr
+  SEXP object;          // the argument itself
+  double element;       // the element at fault, from 1; 0 for the whole
+  double value;         // the value at fault, or the length found
+  double limit;         // the bound it missed, or the length expected
+};
+
+// Numbers where they lie in an R vector: doubles, or integers (logical NA
+// too, which is NA_INTEGER). Exactly one of the pointers is set.
+struct Values {
+  const double *real;
+  const int *integer;
+  R_xlen_t length;
+};
+
+// A grid as the readers found it: ncol, nrow and the extent's bounds.
+struct Grid {
+  int ncol;
+  int nrow;
+  double xmin;
+  double xmax;
+  double ymin;
+  double ymax;
+};
+
+// n: one whole number from `least` to R's integer maximum.
+bool read_count(SEXP n, const char *argument, int least, int *count,
+                Fault *fault);
+
+// range: two numbers; with `ordered`, both finite and min < max.
+bool read_range(SEXP range, const char *argument, bool ordered, double *min,
+                double *max, Fault *fault);
+
+// dimension: two whole numbers from 1 to R's integer maximum, ncol and
+// nrow of grid.
+bool read_dimension(SEXP dimension, const char *argument, Grid *grid,
+                    Fault *fault);
+
+// extent: four numbers, each pair finite and increasing, the bounds of grid
+// (a region's bounds too, its ncol and nrow left alone).
+bool read_extent(SEXP extent, const char *argument, Grid *grid, Fault *fault);
+
+// Both of the above, for the arguments `dimension` and `extent`.
+bool read_grid(SEXP dimension, SEXP extent, Grid *grid, Fault *fault);
+
+// A grid whose cells get numbers: at most 2^53 cells, which doubles count
+// exactly.
+bool read_countable(const Grid &grid, Fault *fault);
+
+// Numbers that name things (indices, rows, columns, cells): whole numbers of
+// any size, NA, NaN and infinities, which name nothing.
+bool read_whole(SEXP x, const char *argument, Values *values, Fault *fault);
+
+// Coordinates: any numbers.
+bool read_coords(SEXP x, const char *argument, Values *values, Fault *fault);
+
+// Two vectors read together element by element: of the same length, or one
+// of them of length 1, recycled.
+bool read_pair(const Values &a, const char *a_name, const Values &b,
+               const char *b_name, Fault *fault);
+
+// The two numbers of each point (x and y, or row and col): the vectors a and
+// b, or, when columns holds two column numbers from 1, those columns of the
+// matrix a, whose b is not read. With `whole`, they must be whole numbers,
+// as read_whole reads them; otherwise any numbers. The lengths must agree as
+// read_pair says.
+bool read_points(SEXP a, const char *a_name, SEXP b, const char *b_name,
+                 SEXP columns, bool whole, Values *va, Values *vb,
+                 Fault *fault);
+
+// The list that R's side turns into an error: the fields of the fault,
+// the argument itself among them.
+SEXP fault_report(const Fault &fault);
+}
+
+// Integers read as doubles, NA as NA.
+struct Ints {
+  const int *p;
+  double operator[](R_xlen_t i) const {
+    return p[i] == NA_INTEGER ? NA_REAL : static_cast<double>(p[i]);
+  }
+};
+
+// Element i of numbers read where they lie, as a double.
+inline double value_at(const Values &v, R_xlen_t i) {
+  return v.real ? v.real[i] : Ints{v.integer}[i];
+}
+
+// f(x), where x[i] is element i of v as a double: a pointer to the doubles
+// themselves or Ints, so that loops over either compile to their own code.
+template <typename F> auto with_values(const Values &v, F f) {
+  return v.real ? f(v.real) : f(Ints{v.integer});
+}
+
+#endif
