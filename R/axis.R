@@ -36,10 +36,13 @@ coord_centre <- function(n, range) {
 #' axis is index `i - 1` here.
 #'
 #' An index that names no cell (negative, `n` or more, missing, or beyond
-#' R's integer range) gives `NA` in its place.
+#' R's integer range) gives `NA` in its place. Indices, like coordinates, may
+#' be long vectors (2^31 elements or more); they are read where they lie.
 #'
 #' @param n The number of cells: a single whole number, at least 1.
 #' @param range The axis range, `c(min, max)`: finite, with `min < max`.
+#'   Named, it is read by its names: `min` and `max`, or `xmin` and `xmax`,
+#'   or `ymin` and `ymax`, in either order.
 #' @param index 0-based cell indices, counted from the min end: a numeric
 #'   vector of whole numbers.
 #' @return A double vector as long as `index`.

@@ -48,6 +48,7 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "grid", "irregular", "`{argument}` is an irregular grid; kelbim takes only grids of equal cells.",
   "grid", "flipped", "`{argument}` is a grid whose rows run from the bottom; kelbim takes grids whose first row is at the top.",
   "grid", "arguments", "Too many arguments: {value} given after the grid, which takes {limit}.",
+  "plot", "size", "`{argument}` describes {value} cells, too many to draw legibly; the plot functions draw at most {limit}.",
   "missing", "missing", "`{argument}` is missing, with no default."
 ))
 

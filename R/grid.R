@@ -18,12 +18,45 @@
 #' grid of more than 2^53 cells, where doubles stop counting exactly, is
 #' refused.
 #'
+#' @section Grids as users hold them:
+#' Every grid function takes the grid as `dimension` and `extent`, or whole
+#' from one object as `dimension`: a terra `SpatRaster`, a raster
+#' `RasterLayer`, `RasterStack` or `RasterBrick`, a stars object of a regular
+#' north-up grid, or `list(dimension = , extent = )`, as
+#' a plain list gives it. `extent` is then left
+#' out, and the arguments after it move up one place:
+#' `cell_from_xy(r, xy)`, `cell_from_xy(r, x = xs, y = ys)`,
+#' `row_from_y(r, y)`. The objects are read through their own packages'
+#' accessors, which kelbim uses only when it is handed one; rotated,
+#' sheared, irregular and south-up grids are refused.
+#'
+#' **Cell numbers are kelbim's, from 0, whatever object the grid came
+#' from**: terra's and raster's cell `k` is kelbim's cell `k - 1`.
+#'
+#' A named `dimension` is read by its names, `ncol` and `nrow`, in any
+#' order, and a named `extent` by `xmin`, `xmax`, `ymin` and `ymax`; a name
+#' that is unknown, missing or given twice is refused. Unnamed, they are
+#' read in the order shown. R's `dim()` of a raster or matrix is
+#' `c(nrow, ncol)`, the other way round: pass the raster itself, or name
+#' the numbers.
+#'
+#' Points given as one matrix or data frame are read by the names of its
+#' columns (`x` and `y`, `X` and `Y`, `lon` and `lat`, `long` and `lat`,
+#' `lng` and `lat`, `longitude` and `latitude`; `row` and `col` for
+#' [cell_from_rowcol()]), which may be among other columns; without such
+#' names it must have exactly two columns, x (or row) first.
+#'
+#' Vectors of any length are read where they lie, long vectors (2^31
+#' elements or more) included; nothing is copied.
+#'
 #' @param dimension The numbers of columns and rows, `c(ncol, nrow)`: whole
-#'   numbers, at least 1.
+#'   numbers, at least 1. Or a grid object, which holds the extent too (see
+#'   "Grids as users hold them").
 #' @param extent The edges of the grid, `c(xmin, xmax, ymin, ymax)`: finite,
-#'   with `xmin < xmax` and `ymin < ymax`.
+#'   with `xmin < xmax` and `ymin < ymax`; or a terra `SpatExtent`, a raster
+#'   `Extent` or an sf `bbox`. Left out when `dimension` is a grid object.
 #' @param x The x coordinates of the points, or, with `y` missing, a matrix
-#'   or data frame of two numeric columns, x and y.
+#'   or data frame of points (see "Grids as users hold them").
 #' @param y The y coordinates of the points. `x` and `y` have the same
 #'   length, or one of them has length 1 and is recycled.
 #' @return A double vector of cell numbers, one per point.
@@ -102,7 +135,9 @@ col_from_x <- function(dimension, extent, x) {
 #'
 #' @inheritParams cell_from_xy
 #' @param row,col 0-based rows and columns: numeric vectors of whole
-#'   numbers, of the same length or one of them of length 1.
+#'   numbers, of the same length or one of them of length 1. Or, with `col`
+#'   missing, `row` a matrix or data frame of rows and columns (see "Grids as
+#'   users hold them" in [cell_from_xy()]).
 #' @param cell 0-based cell numbers: a numeric vector of whole numbers.
 #' @return A double vector of whole numbers.
 #' @family grid functions
@@ -114,7 +149,7 @@ col_from_x <- function(dimension, extent, x) {
 #' col_from_cell(c(4, 3), c(0, 6, 11, 12))
 #'
 #' # Cell numbers beyond R's integers stay exact.
-#' cell_from_rowcol(c(1e5, 1e5), 99999, 99999)
+#' print(cell_from_rowcol(c(1e5, 1e5), 99999, 99999), digits = 15)
 cell_from_rowcol <- function(dimension, row, col) {
   args <- read_args(c("row", "col"), optional = "col", extent = FALSE)
   points <- read_points(args, c("row", "col"), point_names$rowcol, args$call)
@@ -149,7 +184,9 @@ col_from_cell <- function(dimension, cell) {
 #' refused. `xy_from_cell()` refuses a grid of more than 2^53 cells.
 #'
 #' @inheritParams cell_from_xy
-#' @inheritParams cell_from_rowcol
+#' @param col 0-based columns: a numeric vector of whole numbers.
+#' @param row 0-based rows: a numeric vector of whole numbers.
+#' @param cell 0-based cell numbers: a numeric vector of whole numbers.
 #' @return `x_from_col()` and `y_from_row()`: a double vector of centres.
 #'   `xy_from_cell()`: a double matrix of two columns, `x` and `y`, with a
 #'   row for each cell.

@@ -17,12 +17,15 @@
 #' plot_axis(4, c(-1, 1), coord = c(-1, -0.5, 0.2, 1.5))
 plot_axis <- function(n = 5, range = c(0, 10), coord = NULL) {
   call <- sys.call()
-  n <- as_count(n, call)
-  range <- as_range(range, call)
-  # An axis that the routines refuse, or coordinates that cannot be
-  # converted, stop the plot with their message and this call.
-  with_kelbim_errors(coord_from_index(n, range, integer()), call)
-  centres <- coord_from_index(n, range, seq_len(n) - 1L)
+  range <- read_range(range, call)
+  # The routines read n and range, and refuse them as the computing
+  # functions do; then n is a whole number and range two numbers.
+  answer(.Call(axis_index_centres_, n, range, integer()), call)
+  read_drawable(n, 1, "n", call)
+  n <- as.integer(n)
+  range <- as.double(range)
+  centres <- answer(.Call(axis_index_centres_, n, range, seq_len(n) - 1L),
+                    call)
   min <- range[1L]
   max <- range[2L]
   width <- max - min
@@ -32,7 +35,8 @@ plot_axis <- function(n = 5, range = c(0, 10), coord = NULL) {
     coord <- c(min - 0.12 * width, min, bounds[n %/% 2L + 1L], max,
                max + 0.12 * width)
   }
-  index <- with_kelbim_errors(index_from_coord(n, range, coord), call)
+  index <- answer(.Call(axis_indices_, n, range, coord), call)
+  coord <- rep_len(as.double(coord), length(index))
   from_min <- "#1f5fa8"
   from_max <- "#b8412c"
 
@@ -60,9 +64,11 @@ plot_axis <- function(n = 5, range = c(0, 10), coord = NULL) {
                    "centres"))
   graphics::text(c(min, max), 3.9, c("min", "max"), cex = 0.7)
 
-  graphics::arrows(coord, 1.8, coord, 3.5, length = 0.06, col = from_max)
-  graphics::text(coord, 1, sprintf("x = %s\nindex %s", as.character(coord),
-                                   as.character(index)),
-                 cex = 0.65, col = from_max)
+  if (length(coord) > 0L) {
+    graphics::arrows(coord, 1.8, coord, 3.5, length = 0.06, col = from_max)
+    graphics::text(coord, 1, sprintf("x = %s\nindex %s", as.character(coord),
+                                     as.character(index)),
+                   cex = 0.65, col = from_max)
+  }
   invisible(data.frame(coord = coord, index = index))
 }

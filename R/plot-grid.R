@@ -20,27 +20,42 @@
 #' plot_grid(c(2, 2), c(-1, 1, -1, 1), x = c(0, 0.5, 1.2), y = c(0, -1, 0))
 plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
                       y = NULL) {
-  call <- sys.call()
-  dimension <- as_dimension(dimension, call)
-  extent <- as_extent(extent, call)
-  ncol <- dimension[1L]
-  nrow <- dimension[2L]
-  cells <- seq_len(as.double(ncol) * nrow) - 1
-  # Errors name plot_grid(), the function the user called.
-  centres <- with_kelbim_errors(xy_from_cell(dimension, extent, cells), call)
+  args <- read_args(c("x", "y"))
+  call <- args$call
+  # The routine reads the grid, and refuses it as the computing functions
+  # do; then it is two whole numbers and four bounds.
+  answer(.Call(xy_from_cell_, args$dimension, args$extent, double()), call)
+  dimension <- as.double(args$dimension)
+  extent <- as.double(args$extent)
+  read_drawable(dimension[1L], dimension[2L], "dimension", call)
+  ncol <- as.integer(dimension[1L])
+  nrow <- as.integer(dimension[2L])
+  cells <- seq_len(ncol * nrow) - 1
+  centres <- xy_from_cell(dimension, extent, cells)
   xmin <- extent[1L]
   xmax <- extent[2L]
   ymin <- extent[3L]
   ymax <- extent[4L]
   sx <- (xmax - xmin) / ncol
   sy <- (ymax - ymin) / nrow
-  if (is.null(x) && is.null(y)) {
-    x <- c(xmin + sx, xmin + 2 * sx, xmin, xmax, xmax, xmin + 0.5 * sx,
-           xmax + 0.3 * sx, xmin + 2.5 * sx)
-    y <- c(ymax - sy, ymin + 0.5 * sy, ymax, ymin, ymin + 1.5 * sy, ymin,
-           ymax - 0.5 * sy, ymax + 0.12 * sy)
+  if (is.null(args$x) && is.null(args$y)) {
+    args$x <- c(xmin + sx, xmin + 2 * sx, xmin, xmax, xmax, xmin + 0.5 * sx,
+                xmax + 0.3 * sx, xmin + 2.5 * sx)
+    args$y <- c(ymax - sy, ymin + 0.5 * sy, ymax, ymin, ymin + 1.5 * sy, ymin,
+                ymax - 0.5 * sy, ymax + 0.12 * sy)
   }
-  cell <- with_kelbim_errors(cell_from_xy(dimension, extent, x, y), call)
+  # x alone may be a matrix or data frame of points, as for cell_from_xy().
+  args$missing <- if (is.null(args$y)) "y"
+  points <- read_points(args, c("x", "y"), point_names$xy, call)
+  cell <- answer(.Call(cell_from_xy_, args$dimension, args$extent, points$a,
+                       points$b, points$columns), call, points$labels)
+  if (is.null(points$columns)) {
+    x <- rep_len(as.double(points$a), length(cell))
+    y <- rep_len(as.double(points$b), length(cell))
+  } else {
+    x <- as.double(points$a[, points$columns[1L]])
+    y <- as.double(points$a[, points$columns[2L]])
+  }
   points_col <- "#b8412c"
   numbers_col <- "#1f5fa8"
 
@@ -81,8 +96,10 @@ plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
                  c("xmin", "xmax", "ymin", "ymax"), cex = 0.6,
                  col = "grey30", pos = c(1, 1, 2, 2))
 
-  graphics::points(x, y, pch = 4, lwd = 2, col = points_col)
-  graphics::text(x, y, ifelse(is.na(cell), "NA", format(cell)), pos = 4,
-                 offset = 0.3, cex = 0.75, col = points_col, font = 2)
+  if (length(cell) > 0L) {
+    graphics::points(x, y, pch = 4, lwd = 2, col = points_col)
+    graphics::text(x, y, ifelse(is.na(cell), "NA", as.character(cell)), pos = 4,
+                   offset = 0.3, cex = 0.75, col = points_col, font = 2)
+  }
   invisible(data.frame(x = x, y = y, cell = cell))
 }

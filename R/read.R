@@ -31,6 +31,11 @@ read_args <- function(rest, optional = character(), extent = TRUE,
                       frame = parent.frame(), call = sys.call(-1L),
                       caller = parent.frame(2L),
                       defaults = formals(sys.function(-1L))) {
+  # Evaluated here, before any call that would shift the frames they count.
+  force(frame)
+  force(call)
+  force(caller)
+  force(defaults)
   absent <- function(name) {
     eval(call("missing", as.name(name)), frame) &&
       identical(defaults[[name]], quote(expr = ))
@@ -50,7 +55,8 @@ read_args <- function(rest, optional = character(), extent = TRUE,
   args <- list(call = call)
   for (i in seq_along(formal)[-1L]) {
     if (!is.na(target[i]) && !absent(formal[i])) {
-      args[[target[i]]] <- get(formal[i], envir = frame)
+      # list() keeps a NULL value as an element.
+      args[target[i]] <- list(get(formal[i], envir = frame))
     }
   }
   wanted <- c(if (extent && is.null(grid)) "extent", rest)
@@ -105,7 +111,11 @@ grid_object <- function(x, call, argument = "dimension") {
     abort_input("grid", problem, argument, call, object = x, ...)
   }
   if (inherits(x, "SpatRaster")) {
-    if (any(terra::is.rotated(x))) fault("rotated")
+    # Versions of terra before is.rotated() read no rotated grids.
+    if ("is.rotated" %in% getNamespaceExports("terra") &&
+        any(getExportedValue("terra", "is.rotated")(x))) {
+      fault("rotated")
+    }
     return(list(dimension = c(terra::ncol(x), terra::nrow(x)),
                 extent = as.vector(terra::ext(x))[c("xmin", "xmax", "ymin",
                                                     "ymax")]))
@@ -270,10 +280,24 @@ point_columns <- function(a, argument, pairs, call) {
 # one is, which costs them next to nothing otherwise.
 abort_missing <- function(frame = parent.frame(), call = sys.call(-1L),
                           defaults = formals(sys.function(-1L))) {
+  force(call)
   for (name in names(defaults)) {
     if (identical(defaults[[name]], quote(expr = )) &&
         eval(call("missing", as.name(name)), frame)) {
       abort_input("missing", "missing", name, call)
     }
+  }
+}
+
+# The plot functions draw every cell and its number: more than this many
+# would not be legible, and a grid of millions would take minutes.
+drawable_cells <- 10000
+
+# Refuses a grid of ncol by nrow cells (an axis: n by 1) too large to draw.
+read_drawable <- function(ncol, nrow, argument, call) {
+  cells <- as.double(ncol) * as.double(nrow)
+  if (cells > drawable_cells) {
+    abort_input("plot", "size", argument, call, value = cells,
+                limit = drawable_cells)
   }
 }

@@ -14,10 +14,13 @@ col_from_cell(dimension, cell)
 }
 \arguments{
 \item{dimension}{The numbers of columns and rows, \code{c(ncol, nrow)}: whole
-numbers, at least 1.}
+numbers, at least 1. Or a grid object, which holds the extent too (see
+"Grids as users hold them").}
 
 \item{row, col}{0-based rows and columns: numeric vectors of whole
-numbers, of the same length or one of them of length 1.}
+numbers, of the same length or one of them of length 1. Or, with \code{col}
+missing, \code{row} a matrix or data frame of rows and columns (see "Grids as
+users hold them" in \code{\link[=cell_from_xy]{cell_from_xy()}}).}
 
 \item{cell}{0-based cell numbers: a numeric vector of whole numbers.}
 }
@@ -43,7 +46,7 @@ row_from_cell(c(4, 3), c(0, 6, 11, 12))
 col_from_cell(c(4, 3), c(0, 6, 11, 12))
 
 # Cell numbers beyond R's integers stay exact.
-cell_from_rowcol(c(1e5, 1e5), 99999, 99999)
+print(cell_from_rowcol(c(1e5, 1e5), 99999, 99999), digits = 15)
 }
 \seealso{
 Other grid functions: 

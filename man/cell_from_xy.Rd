@@ -8,13 +8,15 @@ cell_from_xy(dimension, extent, x, y)
 }
 \arguments{
 \item{dimension}{The numbers of columns and rows, \code{c(ncol, nrow)}: whole
-numbers, at least 1.}
+numbers, at least 1. Or a grid object, which holds the extent too (see
+"Grids as users hold them").}
 
 \item{extent}{The edges of the grid, \code{c(xmin, xmax, ymin, ymax)}: finite,
-with \code{xmin < xmax} and \code{ymin < ymax}.}
+with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a raster
+\code{Extent} or an sf \code{bbox}. Left out when \code{dimension} is a grid object.}
 
 \item{x}{The x coordinates of the points, or, with \code{y} missing, a matrix
-or data frame of two numeric columns, x and y.}
+or data frame of points (see "Grids as users hold them").}
 
 \item{y}{The y coordinates of the points. \code{x} and \code{y} have the same
 length, or one of them has length 1 and is recycled.}
@@ -42,6 +44,39 @@ Cell numbers are doubles, since a grid may hold more than 2^31 cells; a
 grid of more than 2^53 cells, where doubles stop counting exactly, is
 refused.
 }
+\section{Grids as users hold them}{
+
+Every grid function takes the grid as \code{dimension} and \code{extent}, or whole
+from one object as \code{dimension}: a terra \code{SpatRaster}, a raster
+\code{RasterLayer}, \code{RasterStack} or \code{RasterBrick}, a stars object of a regular
+north-up grid, or \code{list(dimension = , extent = )}, as
+a plain list gives it. \code{extent} is then left
+out, and the arguments after it move up one place:
+\code{cell_from_xy(r, xy)}, \code{cell_from_xy(r, x = xs, y = ys)},
+\code{row_from_y(r, y)}. The objects are read through their own packages'
+accessors, which kelbim uses only when it is handed one; rotated,
+sheared, irregular and south-up grids are refused.
+
+\strong{Cell numbers are kelbim's, from 0, whatever object the grid came
+from}: terra's and raster's cell \code{k} is kelbim's cell \code{k - 1}.
+
+A named \code{dimension} is read by its names, \code{ncol} and \code{nrow}, in any
+order, and a named \code{extent} by \code{xmin}, \code{xmax}, \code{ymin} and \code{ymax}; a name
+that is unknown, missing or given twice is refused. Unnamed, they are
+read in the order shown. R's \code{dim()} of a raster or matrix is
+\code{c(nrow, ncol)}, the other way round: pass the raster itself, or name
+the numbers.
+
+Points given as one matrix or data frame are read by the names of its
+columns (\code{x} and \code{y}, \code{X} and \code{Y}, \code{lon} and \code{lat}, \code{long} and \code{lat},
+\code{lng} and \code{lat}, \code{longitude} and \code{latitude}; \code{row} and \code{col} for
+\code{\link[=cell_from_rowcol]{cell_from_rowcol()}}), which may be among other columns; without such
+names it must have exactly two columns, x (or row) first.
+
+Vectors of any length are read where they lie, long vectors (2^31
+elements or more) included; nothing is copied.
+}
+
 \examples{
 # 4 columns by 3 rows over (0, 4) x (0, 3): cells 0 to 3 along the top
 # row, 8 to 11 along the bottom one.

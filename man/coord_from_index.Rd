@@ -9,7 +9,9 @@ coord_from_index(n, range, index)
 \arguments{
 \item{n}{The number of cells: a single whole number, at least 1.}
 
-\item{range}{The axis range, \code{c(min, max)}: finite, with \code{min < max}.}
+\item{range}{The axis range, \code{c(min, max)}: finite, with \code{min < max}.
+Named, it is read by its names: \code{min} and \code{max}, or \code{xmin} and \code{xmax},
+or \code{ymin} and \code{ymax}, in either order.}
 
 \item{index}{0-based cell indices, counted from the min end: a numeric
 vector of whole numbers.}
@@ -25,7 +27,8 @@ axis is index \code{i - 1} here.
 }
 \details{
 An index that names no cell (negative, \code{n} or more, missing, or beyond
-R's integer range) gives \code{NA} in its place.
+R's integer range) gives \code{NA} in its place. Indices, like coordinates, may
+be long vectors (2^31 elements or more); they are read where they lie.
 }
 \examples{
 # Ten cells over (0, 100). Index 0 is the cell at the min end, 9 the

@@ -9,7 +9,9 @@ index_from_coord(n, range, coord)
 \arguments{
 \item{n}{The number of cells: a single whole number, at least 1.}
 
-\item{range}{The axis range, \code{c(min, max)}: finite, with \code{min < max}.}
+\item{range}{The axis range, \code{c(min, max)}: finite, with \code{min < max}.
+Named, it is read by its names: \code{min} and \code{max}, or \code{xmin} and \code{xmax},
+or \code{ymin} and \code{ymax}, in either order.}
 
 \item{coord}{Coordinates on the axis: a numeric vector.}
 }

@@ -9,7 +9,9 @@ plot_axis(n = 5, range = c(0, 10), coord = NULL)
 \arguments{
 \item{n}{The number of cells: a single whole number, at least 1.}
 
-\item{range}{The axis range, \code{c(min, max)}: finite, with \code{min < max}.}
+\item{range}{The axis range, \code{c(min, max)}: finite, with \code{min < max}.
+Named, it is read by its names: \code{min} and \code{max}, or \code{xmin} and \code{xmax},
+or \code{ymin} and \code{ymax}, in either order.}
 
 \item{coord}{Coordinates to place on the axis. By default \code{min}, an
 inner cell bound, \code{max}, and one coordinate beyond each end.}

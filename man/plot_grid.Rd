@@ -8,10 +8,12 @@ plot_grid(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL, y = NULL)
 }
 \arguments{
 \item{dimension}{The numbers of columns and rows, \code{c(ncol, nrow)}: whole
-numbers, at least 1.}
+numbers, at least 1. Or a grid object, which holds the extent too (see
+"Grids as users hold them").}
 
 \item{extent}{The edges of the grid, \code{c(xmin, xmax, ymin, ymax)}: finite,
-with \code{xmin < xmax} and \code{ymin < ymax}.}
+with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a raster
+\code{Extent} or an sf \code{bbox}. Left out when \code{dimension} is a grid object.}
 
 \item{x, y}{Points to place on the grid. By default: a point on an inner
 corner, one on an inner bound, two corners of the extent, a point on

@@ -11,10 +11,12 @@ col_from_x(dimension, extent, x)
 }
 \arguments{
 \item{dimension}{The numbers of columns and rows, \code{c(ncol, nrow)}: whole
-numbers, at least 1.}
+numbers, at least 1. Or a grid object, which holds the extent too (see
+"Grids as users hold them").}
 
 \item{extent}{The edges of the grid, \code{c(xmin, xmax, ymin, ymax)}: finite,
-with \code{xmin < xmax} and \code{ymin < ymax}.}
+with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a raster
+\code{Extent} or an sf \code{bbox}. Left out when \code{dimension} is a grid object.}
 
 \item{x, y}{Coordinates: numeric vectors.}
 }

@@ -14,13 +14,16 @@ xy_from_cell(dimension, extent, cell)
 }
 \arguments{
 \item{dimension}{The numbers of columns and rows, \code{c(ncol, nrow)}: whole
-numbers, at least 1.}
+numbers, at least 1. Or a grid object, which holds the extent too (see
+"Grids as users hold them").}
 
 \item{extent}{The edges of the grid, \code{c(xmin, xmax, ymin, ymax)}: finite,
-with \code{xmin < xmax} and \code{ymin < ymax}.}
+with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a raster
+\code{Extent} or an sf \code{bbox}. Left out when \code{dimension} is a grid object.}
 
-\item{row, col}{0-based rows and columns: numeric vectors of whole
-numbers, of the same length or one of them of length 1.}
+\item{col}{0-based columns: a numeric vector of whole numbers.}
+
+\item{row}{0-based rows: a numeric vector of whole numbers.}
 
 \item{cell}{0-based cell numbers: a numeric vector of whole numbers.}
 }
