@@ -226,7 +226,7 @@ bool read_points(SEXP a, const char *a_name, SEXP b, const char *b_name,
   }
   // A fault names the row, which is the element of the column.
   return !whole || (whole_values(a, a_name, *va, fault) &&
-                    whole_values(a, a_name, *vb, fault));
+                    whole_values(a, b_name, *vb, fault));
 }
 
 SEXP fault_report(const Fault &fault) {

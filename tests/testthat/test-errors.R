@@ -1,106 +1,75 @@
-# Every refused call, as the user would type it, and its whole message. The
-# error must be a kelbim_error that names this very call, whether R or the
-# library refused the input.
-refused <- local({
-  rows <- alist(
-    coord_from_index("3", c(0, 1), 0),
-      "`n` must be numeric, not a character vector.",
-    coord_from_index(list(3), c(0, 1), 0),
-      "`n` must be numeric, not an object of type list.",
-    coord_from_index(factor(3), c(0, 1), 0),
-      "`n` must be numeric, not a <factor> object.",
-    coord_from_index(TRUE, c(0, 1), 0),
-      "`n` must be numeric, not a logical vector.",
-    coord_from_index(NULL, c(0, 1), 0), "`n` must be numeric, not NULL.",
-    coord_from_index(mean, c(0, 1), 0), "`n` must be numeric, not a function.",
-    coord_from_index(c(3, 4), c(0, 1), 0), "`n` must have length 1, not 2.",
-    coord_from_index(numeric(), c(0, 1), 0), "`n` must have length 1, not 0.",
-    coord_from_index(2.5, c(0, 1), 0),
-      "`n` must be a whole number within R's integer range, not 2.5.",
-    coord_from_index(3e9, c(0, 1), 0),
-      "`n` must be a whole number within R's integer range, not 3e+09.",
-    coord_from_index(Inf, c(0, 1), 0),
-      "`n` must be a whole number within R's integer range, not Inf.",
-    coord_from_index(3, c("0", "1"), 0),
-      "`range` must be numeric, not a character vector.",
-    coord_from_index(3, list(0, 1), 0),
-      "`range` must be numeric, not an object of type list.",
-    coord_from_index(3, 0, 0), "`range` must have length 2, not 1.",
-    coord_from_index(3, c(0, 1, 2), 0), "`range` must have length 2, not 3.",
-    coord_from_index(3, NULL, 0), "`range` must be numeric, not NULL.",
-    coord_from_index(0, c(0, 1), 0), messages$size,
-    coord_from_index(-2, c(0, 1), 0), messages$size,
-    coord_from_index(NA, c(0, 1), 0), messages$size,
-    coord_from_index(3, c(1, 0), 0), messages$range,
-    coord_from_index(3, c(0, 0), 0), messages$range,
-    coord_from_index(3, c(NA, 1), 0), messages$range,
-    coord_from_index(3, c(0, Inf), 0), messages$range
-  )
+# Every refused call of the axis functions, as the user would type it, with
+# the class and the whole message of its error. The error must be a
+# kelbim_error that names this very call.
+count_and_range <- function(f) {
   # The count and the range are read alike by both functions that check
-  # them: each of the rows above is also a row for index_from_coord().
-  axis <- rows
-  for (i in seq(1L, length(rows), by = 2L)) {
-    axis[[i]][[1]] <- quote(index_from_coord)
-    axis[[i]][[4]] <- 0.5
-  }
-  rows <- c(rows, axis, alist(
-    coord_from_index(3, c(0, 1), c(0, 1.5)),
-      "`index` must hold whole numbers only; element 2 is 1.5.",
-    coord_from_index(3, c(0, 1), c(0, 3e9 + 0.5)),
-      "`index` must hold whole numbers only; element 2 is 3000000000.5.",
-    coord_from_index(0, c(0, 1), 0.5),
-      "`index` must hold whole numbers only; element 1 is 0.5.",
-    coord_from_index(3, c(0, 1), "0"),
-      "`index` must be numeric, not a character vector.",
-    coord_from_index(3, c(0, 1), factor(0)),
-      "`index` must be numeric, not a <factor> object.",
-    index_from_coord(3, c(0, 1), list(0.5)),
-      "`coord` must be numeric, not an object of type list.",
-    index_from_coord(3, c(0, 1), as.Date("2026-01-01")),
-      "`coord` must be numeric, not a <Date> object.",
-    index_from_coord(3, c(0, 1), TRUE),
-      "`coord` must be numeric, not a logical vector.",
-    coord_centre(-1, c(0, 1)), "`n` must be a count of 0 or more, not -1.",
-    coord_centre(NA, c(0, 1)), "`n` must be a count of 0 or more, not NA.",
-    coord_centre(NA_real_, c(0, 1)),
-      "`n` must be a count of 0 or more, not NA.",
-    coord_centre("3", c(0, 1)), "`n` must be numeric, not a character vector.",
-    coord_centre(3, 0), "`range` must have length 2, not 1.",
-    plot_axis("5"), "`n` must be numeric, not a character vector.",
-    plot_axis(0, c(0, 1)), messages$size,
-    plot_axis(3, c(1, 0)), messages$range,
-    plot_axis(3, c(0, 1), coord = "0.5"),
-      "`coord` must be numeric, not a character vector."
-  ))
-  odd <- seq(1L, length(rows), by = 2L)
-  data.frame(
-    call = I(rows[odd]),
-    message = vapply(rows[odd + 1L], eval, "", envir = environment())
+  # them.
+  lapply(list(
+    list(quote(f("3", c(0, 1), 0)), "count", "`n` must be a number, not a character vector."),
+    list(quote(f(list(3), c(0, 1), 0)), "count", "`n` must be a number, not an object of type list."),
+    list(quote(f(factor(3), c(0, 1), 0)), "count", "`n` must be a number, not a <factor> object."),
+    list(quote(f(TRUE, c(0, 1), 0)), "count", "`n` must be a number, not a logical vector."),
+    list(quote(f(NULL, c(0, 1), 0)), "count", "`n` must be a number, not NULL."),
+    list(quote(f(mean, c(0, 1), 0)), "count", "`n` must be a number, not a function."),
+    list(quote(f(c(3, 4), c(0, 1), 0)), "count", "`n` must be a single number, not 2 numbers."),
+    list(quote(f(numeric(), c(0, 1), 0)), "count", "`n` must be a single number, not 0 numbers."),
+    list(quote(f(2.5, c(0, 1), 0)), "count", "`n` must be a whole number, not 2.5."),
+    list(quote(f(3e9, c(0, 1), 0)), "count", "`n` must be at most 2147483647, not 3e+09."),
+    list(quote(f(Inf, c(0, 1), 0)), "count", "`n` must be at most 2147483647, not Inf."),
+    list(quote(f(0, c(0, 1), 0)), "count", "`n` must be a count of 1 or more, not 0."),
+    list(quote(f(-2, c(0, 1), 0)), "count", "`n` must be a count of 1 or more, not -2."),
+    list(quote(f(NA, c(0, 1), 0)), "count", "`n` must be a count of 1 or more, not NA."),
+    list(quote(f(3, c("0", "1"), 0)), "range", "`range` must be numeric, not a character vector."),
+    list(quote(f(3, list(0, 1), 0)), "range", "`range` must be numeric, not an object of type list."),
+    list(quote(f(3, NULL, 0)), "range", "`range` must be numeric, not NULL."),
+    list(quote(f(3, 0, 0)), "range", "`range` must have length 2, c(min, max), not 1."),
+    list(quote(f(3, c(0, 1, 2), 0)), "range", "`range` must have length 2, c(min, max), not 3."),
+    list(quote(f(3, c(1, 0), 0)), "range", "`range` must be c(min, max), both finite with min < max, not c(1, 0)."),
+    list(quote(f(3, c(0, 0), 0)), "range", "`range` must be c(min, max), both finite with min < max, not c(0, 0)."),
+    list(quote(f(3, c(NA, 1), 0)), "range", "`range` must be c(min, max), both finite with min < max, not c(NA, 1)."),
+    list(quote(f(3, c(0, Inf), 0)), "range", "`range` must be c(min, max), both finite with min < max, not c(0, Inf)."),
+    list(quote(f(3, c(a = 0, b = 1), 0)), "range", "`range` must be named c(min, max), or not named; its names are \"a\", \"b\"."),
+    list(quote(f(3, c(min = 0, xmax = 1), 0)), "range", "`range` must be named c(min, max), or not named; its names are \"min\", \"xmax\"."),
+    # The count is read before the range, the range before the rest.
+    list(quote(f(0, c(1, 0), "a")), "count", "`n` must be a count of 1 or more, not 0."),
+    list(quote(f(3)), "missing", "`range` is missing, with no default."),
+    list(quote(f(range = c(0, 1))), "missing", "`n` is missing, with no default.")
+  ), function(row) {
+    row[[1L]][[1L]] <- as.name(f)
+    row
+  })
+}
+
+refused <- do.call(refusals, c(
+  count_and_range("coord_from_index"),
+  count_and_range("index_from_coord"),
+  list(
+    list(quote(coord_from_index(3, c(0, 1), c(0, 1.5))), "whole", "`index` must hold whole numbers only; element 2 is 1.5."),
+    list(quote(coord_from_index(3, c(0, 1), c(0, 3e9 + 0.5))), "whole", "`index` must hold whole numbers only; element 2 is 3000000000.5."),
+    list(quote(coord_from_index(3, c(0, 1), "0")), "whole", "`index` must be numeric, not a character vector."),
+    list(quote(coord_from_index(3, c(0, 1), factor(0))), "whole", "`index` must be numeric, not a <factor> object."),
+    list(quote(coord_from_index(3, c(0, 1))), "missing", "`index` is missing, with no default."),
+    list(quote(index_from_coord(3, c(0, 1), list(0.5))), "coordinates", "`coord` must be numeric, not an object of type list."),
+    list(quote(index_from_coord(3, c(0, 1), as.Date("2026-01-01"))), "coordinates", "`coord` must be numeric, not a <Date> object."),
+    list(quote(index_from_coord(3, c(0, 1), TRUE)), "coordinates", "`coord` must be numeric, not a logical vector."),
+    list(quote(coord_centre(-1, c(0, 1))), "count", "`n` must be a count of 0 or more, not -1."),
+    list(quote(coord_centre(NA, c(0, 1))), "count", "`n` must be a count of 0 or more, not NA."),
+    list(quote(coord_centre(NA_real_, c(0, 1))), "count", "`n` must be a count of 0 or more, not NA."),
+    list(quote(coord_centre("3", c(0, 1))), "count", "`n` must be a number, not a character vector."),
+    list(quote(coord_centre(3, 0)), "range", "`range` must have length 2, c(min, max), not 1."),
+    list(quote(coord_centre(3)), "missing", "`range` is missing, with no default."),
+    list(quote(plot_axis("5")), "count", "`n` must be a number, not a character vector."),
+    list(quote(plot_axis(0, c(0, 1))), "count", "`n` must be a count of 1 or more, not 0."),
+    list(quote(plot_axis(3, c(1, 0))), "range", "`range` must be c(min, max), both finite with min < max, not c(1, 0)."),
+    list(quote(plot_axis(3, c(0, 1), coord = "0.5")), "coordinates", "`coord` must be numeric, not a character vector."),
+    list(quote(plot_axis(20000, c(0, 1))), "plot", "`n` describes 20000 cells, too many to draw legibly; the plot functions draw at most 10000.")
   )
-})
+))
 
 test_that("refused inputs raise a kelbim_error naming the user's call", {
   grDevices::pdf(NULL)
   on.exit(grDevices::dev.off())
-  failed <- character()
-  for (i in seq_len(nrow(refused))) {
-    call <- refused$call[[i]]
-    err <- tryCatch(eval(call), error = identity)
-    got <- if (inherits(err, "error")) {
-      sprintf("<%s> in %s: %s", class(err)[1L], deparse1(conditionCall(err)),
-              conditionMessage(err))
-    } else {
-      "no error"
-    }
-    if (!inherits(err, "kelbim_error") ||
-        !identical(conditionCall(err), call) ||
-        !identical(conditionMessage(err), refused$message[i])) {
-      failed <- c(failed, sprintf("%s\n  got %s", deparse1(call), got))
-    }
-  }
-  expect(length(failed) == 0L,
-         paste(c("Refused inputs raised the wrong error:", failed),
-               collapse = "\n"))
+  expect_refusals(refused, "refused axis calls")
 })
 
 test_that("callers can catch kelbim's input errors by class", {
@@ -111,4 +80,23 @@ test_that("callers can catch kelbim's input errors by class", {
   centres <- function(n) coord_from_index(n, c(0, 1), 0)
   err <- tryCatch(centres(0), error = identity)
   expect_identical(conditionCall(err), quote(coord_from_index(n, c(0, 1), 0)))
+})
+
+test_that("errors carry the argument and element, and other errors pass through", {
+  err <- tryCatch(coord_from_index(3, c(0, 1), c(0, 1, 2.5)),
+                  error = identity)
+  expect_identical(err$argument, "index")
+  expect_identical(err$element, 3)
+  err <- tryCatch(coord_from_index(3, c(0, 1, 2), 0), error = identity)
+  expect_identical(err$argument, "range")
+  expect_identical(err$element, NA_real_)
+  # An error of R's own while an argument is evaluated is not relabelled.
+  err <- tryCatch(coord_from_index(3, c(0, 1), stop("mine")),
+                  error = identity)
+  expect_false(inherits(err, "kelbim_error"))
+  expect_identical(conditionMessage(err), "mine")
+  # Nor is an error from a user object's method.
+  bad <- structure(list(), class = "SpatRaster")
+  err <- tryCatch(row_from_y(bad, 1), error = identity)
+  expect_false(inherits(err, "kelbim_error"))
 })

@@ -28,7 +28,9 @@ expect_grid_error <- function(calls, message, only = NULL) {
 uses_extent <- c("row_from_y", "col_from_x", "cell_from_xy", "x_from_col",
                  "y_from_row", "xy_from_cell")
 
-test_that("a bad dimension or extent ends the call with the library's message", {
+test_that("a bad dimension or extent is refused, naming the element", {
+  small <- "`dimension` must hold counts of 1 or more; %s is %s."
+  order <- "`extent` must have %s < %s, both finite; they are %s and %s."
   cases <- data.frame(
     dimension = I(list(c(0, 3), c(3, 0), c(0, 0), c(NA, 3), c(3, NA),
                        c(-1, 2), c(4, 3), c(4, 3), c(4, 3), c(4, 3),
@@ -38,39 +40,53 @@ test_that("a bad dimension or extent ends the call with the library's message", 
                     c(4, 0, 0, 3), c(0, 0, 0, 3), c(NA, 4, 0, 3),
                     c(0, Inf, 0, 3), c(1, 0, NA, NA), c(0, 4, 3, 3),
                     c(0, 4, 0, NaN))),
-    message = unlist(messages[c(
-      "dimension_ncol", "dimension_nrow", "dimension_ncol", "dimension_ncol",
-      "dimension_nrow", "dimension_ncol", "extent_x", "extent_x",
-      "extent_x", "extent_x", "extent_x", "extent_y", "extent_y"
-    )])
+    message = c(
+      sprintf(small, "ncol (element 1)", 0), sprintf(small, "nrow (element 2)", 0),
+      sprintf(small, "ncol (element 1)", 0), sprintf(small, "ncol (element 1)", NA),
+      sprintf(small, "nrow (element 2)", NA), sprintf(small, "ncol (element 1)", -1),
+      sprintf(order, "xmin", "xmax", 4, 0), sprintf(order, "xmin", "xmax", 0, 0),
+      sprintf(order, "xmin", "xmax", NA, 4), sprintf(order, "xmin", "xmax", 0, Inf),
+      sprintf(order, "xmin", "xmax", 1, 0), sprintf(order, "ymin", "ymax", 3, 3),
+      sprintf(order, "ymin", "ymax", 0, NaN)
+    )
   )
   for (k in seq_len(nrow(cases))) {
     calls <- grid_calls(cases$dimension[[k]], cases$extent[[k]])
-    only <- if (startsWith(cases$message[k], "bad extent")) uses_extent
+    only <- if (startsWith(cases$message[k], "`extent`")) uses_extent
     expect_grid_error(calls, cases$message[k], only)
   }
-  # Empty inputs still have their grid checked.
+  # Empty inputs still have their grid read.
   expect_grid_error(grid_calls(c(0, 3), x = double(), y = double(),
-                               cell = double()), messages$dimension_ncol)
+                               cell = double()),
+                    sprintf(small, "ncol (element 1)", 0))
 })
 
-test_that("wrong lengths and types are refused, naming the argument", {
+test_that("wrong lengths, types and names are refused, naming the argument", {
   cases <- list(
-    list(list(dimension = 4), "`dimension` must have length 2, not 1."),
-    list(list(dimension = c(4, 3, 1)), "`dimension` must have length 2, not 3."),
+    list(list(dimension = 4), "`dimension` must have length 2, c(ncol, nrow), not 1."),
+    list(list(dimension = c(4, 3, 1)), "`dimension` must have length 2, c(ncol, nrow), not 3."),
     list(list(dimension = "4"), "`dimension` must be numeric, not a character vector."),
     list(list(dimension = NULL), "`dimension` must be numeric, not NULL."),
     list(list(dimension = factor(c(4, 3))),
-         "`dimension` must be numeric, not a <factor> object."),
-    list(list(dimension = c(4.5, 3)), paste(
-      "`dimension` must hold whole numbers within R's integer range;",
-      "element 1 is 4.5.")),
-    list(list(dimension = c(4, 3e9)), paste(
-      "`dimension` must hold whole numbers within R's integer range;",
-      "element 2 is 3e+09.")),
-    list(list(extent = c(0, 4, 0)), "`extent` must have length 4, not 3."),
+         "`dimension` must be c(ncol, nrow), a raster or list(dimension = , extent = ), not a <factor> object."),
+    list(list(dimension = list(4, 3)),
+         "`dimension`, a list, must have the elements `dimension` and `extent`; its names are ."),
+    list(list(dimension = c(4.5, 3)),
+         "`dimension` must hold whole numbers; ncol (element 1) is 4.5."),
+    list(list(dimension = c(4, 3e9)),
+         "`dimension` must hold counts of at most 2147483647; nrow (element 2) is 3e+09."),
+    list(list(dimension = c(ncol = 4, rows = 3)),
+         "`dimension` must be named c(ncol, nrow), in any order, or not named; its names are \"ncol\", \"rows\"."),
+    list(list(dimension = c(nrow = 4, nrow = 3)),
+         "`dimension` must be named c(ncol, nrow), in any order, or not named; its names are \"nrow\", \"nrow\"."),
+    list(list(dimension = c(4, nrow = 3)),
+         "`dimension` must be named c(ncol, nrow), in any order, or not named; its names are \"\", \"nrow\"."),
+    list(list(extent = c(0, 4, 0)),
+         "`extent` must have length 4, c(xmin, xmax, ymin, ymax), not 3."),
     list(list(extent = list(0, 4, 0, 3)),
-         "`extent` must be numeric, not an object of type list.")
+         "`extent` must be numeric or an extent object, not an object of type list."),
+    list(list(extent = c(xmin = 0, xmax = 4, ymin = 0, top = 3)),
+         "`extent` must be named c(xmin, xmax, ymin, ymax), in any order, or not named; its names are \"xmin\", \"xmax\", \"ymin\", \"top\".")
   )
   for (case in cases) {
     calls <- do.call(grid_calls, case[[1]])
@@ -79,7 +95,7 @@ test_that("wrong lengths and types are refused, naming the argument", {
   }
   values <- list(
     list(list(x = "a"), "`x` must be numeric, not a character vector.",
-         c("col_from_x", "cell_from_xy")),
+         "col_from_x"),
     list(list(y = Sys.Date()), "`y` must be numeric, not a <Date> object.",
          c("row_from_y", "cell_from_xy")),
     list(list(row = list(1)), "`row` must be numeric, not an object of type list.",

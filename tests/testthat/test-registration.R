@@ -1,15 +1,30 @@
-test_that("the axis and grid routines and the R layer's helpers are registered", {
+test_that("the axis routines lead the table, and R calls every routine right", {
+  calls <- getDLLRegisteredRoutines("kelbim")$.Call
+  arity <- vapply(calls, function(r) r$numParameters, 0L)
+  expect_identical(arity[1:3], c(coord_centre_ = 2L, coord_from_index_ = 3L,
+                                 index_from_coord_ = 3L))
+  # Every .Call in the package's R code names a registered routine and
+  # passes it as many arguments as it takes.
+  ns <- asNamespace("kelbim")
+  found <- character()
+  walk <- function(e) {
+    if (is.call(e)) {
+      if (identical(e[[1L]], quote(.Call))) {
+        name <- as.character(e[[2L]])
+        found <<- c(found, sprintf("%s/%d", name, length(e) - 2L))
+      }
+      for (part in as.list(e)[-1L]) if (!missing(part)) walk(part)
+    }
+  }
+  for (name in ls(ns, all.names = TRUE)) {
+    f <- get(name, envir = ns)
+    if (is.function(f)) walk(body(f))
+  }
+  registered <- sprintf("%s/%d", names(arity), arity)
+  expect_identical(setdiff(found, registered), character())
+  # And each routine but the three that native code calls has its R caller.
+  expect_identical(setdiff(registered[-(1:3)], found), character())
   routines <- getDLLRegisteredRoutines("kelbim")
-  calls <- routines$.Call
-  expect_identical(
-    vapply(calls, function(r) r$numParameters, 0L),
-    c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L,
-      axis_count_ = 2L, whole_integers_ = 1L, coord_from_whole_index_ = 3L,
-      row_from_y_ = 3L, col_from_x_ = 3L, cell_from_xy_ = 4L,
-      cell_from_xy_matrix_ = 3L, cell_from_rowcol_ = 3L, row_from_cell_ = 2L,
-      col_from_cell_ = 2L, x_from_col_ = 3L, y_from_row_ = 3L,
-      xy_from_cell_ = 3L, first_fraction_ = 1L)
-  )
   expect_length(routines$.C, 0)
   expect_length(routines$.Fortran, 0)
   expect_length(routines$.External, 0)
