@@ -111,14 +111,16 @@ cell_from_xy <- function(dimension, extent, x, y) {
 #' col_from_x(c(4, 3), c(0, 4, 0, 3), c(0, 0.5, 1, 4, 4.1))
 row_from_y <- function(dimension, extent, y) {
   args <- read_args("y")
-  answer(.Call(row_from_y_, args$dimension, args$extent, args$y), args$call)
+  answer(.Call(row_from_y_, args$dimension, args$extent, args$y), args$call,
+         args$labels)
 }
 
 #' @rdname row_from_y
 #' @export
 col_from_x <- function(dimension, extent, x) {
   args <- read_args("x")
-  answer(.Call(col_from_x_, args$dimension, args$extent, args$x), args$call)
+  answer(.Call(col_from_x_, args$dimension, args$extent, args$x), args$call,
+         args$labels)
 }
 
 #' Cell numbers from rows and columns, and back
@@ -161,14 +163,16 @@ cell_from_rowcol <- function(dimension, row, col) {
 #' @export
 row_from_cell <- function(dimension, cell) {
   args <- read_args("cell", extent = FALSE)
-  answer(.Call(row_from_cell_, args$dimension, args$cell), args$call)
+  answer(.Call(row_from_cell_, args$dimension, args$cell), args$call,
+         args$labels)
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 col_from_cell <- function(dimension, cell) {
   args <- read_args("cell", extent = FALSE)
-  answer(.Call(col_from_cell_, args$dimension, args$cell), args$call)
+  answer(.Call(col_from_cell_, args$dimension, args$cell), args$call,
+         args$labels)
 }
 
 #' Centres of columns, rows and cells
@@ -200,17 +204,20 @@ col_from_cell <- function(dimension, cell) {
 #'
 #' # The centre of each cell lies in that cell.
 #' cells <- 0:11
-#' cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy_from_cell(c(4, 3), c(0, 4, 0, 3), cells))
+#' grid <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
+#' cell_from_xy(grid, xy_from_cell(grid, cells))
 x_from_col <- function(dimension, extent, col) {
   args <- read_args("col")
-  answer(.Call(x_from_col_, args$dimension, args$extent, args$col), args$call)
+  answer(.Call(x_from_col_, args$dimension, args$extent, args$col), args$call,
+         args$labels)
 }
 
 #' @rdname x_from_col
 #' @export
 y_from_row <- function(dimension, extent, row) {
   args <- read_args("row")
-  answer(.Call(y_from_row_, args$dimension, args$extent, args$row), args$call)
+  answer(.Call(y_from_row_, args$dimension, args$extent, args$row), args$call,
+         args$labels)
 }
 
 #' @rdname x_from_col
@@ -218,5 +225,5 @@ y_from_row <- function(dimension, extent, row) {
 xy_from_cell <- function(dimension, extent, cell) {
   args <- read_args("cell")
   answer(.Call(xy_from_cell_, args$dimension, args$extent, args$cell),
-         args$call)
+         args$call, args$labels)
 }

@@ -24,7 +24,8 @@ plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
   call <- args$call
   # The routine reads the grid, and refuses it as the computing functions
   # do; then it is two whole numbers and four bounds.
-  answer(.Call(xy_from_cell_, args$dimension, args$extent, double()), call)
+  answer(.Call(xy_from_cell_, args$dimension, args$extent, double()), call,
+         args$labels)
   dimension <- as.double(args$dimension)
   extent <- as.double(args$extent)
   read_drawable(dimension[1L], dimension[2L], "dimension", call)

@@ -22,11 +22,13 @@
 # The arguments of the grid function that calls it, with the grid read whole
 # and the arguments after it read as given: a list of `dimension` and
 # `extent` as the routines read them, `call`, the user's call, `missing`,
-# the names of the `optional` arguments that are missing, and the value of
-# each of the others. An argument with a default takes it. When `dimension`
-# is a grid object, `extent` comes from it, and the arguments that the user
-# gave by position after it move up one place: the value given as `extent`
-# is the first of `rest`, and so on.
+# the names of the `optional` arguments that are missing, `labels`, the
+# names of the grid's parts as the user sees them where they differ from
+# `dimension` and `extent`, and the value of each of the others. An
+# argument with a default takes it. When `dimension` is a grid object,
+# `extent` comes from it, and the arguments that the user gave by position
+# after it move up one place: the value given as `extent` is the first of
+# `rest`, and so on.
 read_args <- function(rest, optional = character(), extent = TRUE,
                       frame = parent.frame(), call = sys.call(-1L),
                       caller = parent.frame(2L),
@@ -36,9 +38,9 @@ read_args <- function(rest, optional = character(), extent = TRUE,
   force(call)
   force(caller)
   force(defaults)
+  given <- function(name) !eval(call("missing", as.name(name)), frame)
   absent <- function(name) {
-    eval(call("missing", as.name(name)), frame) &&
-      identical(defaults[[name]], quote(expr = ))
+    !given(name) && identical(defaults[[name]], quote(expr = ))
   }
   if (absent("dimension")) {
     abort_input("missing", "missing", "dimension", call)
@@ -54,7 +56,10 @@ read_args <- function(rest, optional = character(), extent = TRUE,
   }
   args <- list(call = call)
   for (i in seq_along(formal)[-1L]) {
-    if (!is.na(target[i]) && !absent(formal[i])) {
+    # A default fills its argument only when no value given by position has
+    # moved there.
+    if (!is.na(target[i]) && !absent(formal[i]) &&
+        (given(formal[i]) || !target[i] %in% names(args))) {
       # list() keeps a NULL value as an element.
       args[target[i]] <- list(get(formal[i], envir = frame))
     }
@@ -72,6 +77,7 @@ read_args <- function(rest, optional = character(), extent = TRUE,
   }
   args$dimension <- grid$dimension
   args$extent <- if (extent) grid$extent
+  args$labels <- grid$labels
   args
 }
 
@@ -133,10 +139,12 @@ grid_object <- function(x, call, argument = "dimension") {
     if (!all(c("dimension", "extent") %in% names(x))) {
       fault("list", names = names(x) %||% character())
     }
+    labels <- paste0(argument, c("$dimension", "$extent"))
     return(list(
       dimension = by_name(x$dimension, c("ncol", "nrow"), "dimension",
-                          paste0(argument, "$dimension"), call),
-      extent = read_extent(x$extent, paste0(argument, "$extent"), call)
+                          labels[1L], call),
+      extent = read_extent(x$extent, labels[2L], call),
+      labels = c(dimension = labels[1L], extent = labels[2L])
     ))
   }
   fault("object")
@@ -218,8 +226,8 @@ point_names <- list(
 # (x and y, or row and col), or as a matrix or data frame `a` with `b`
 # missing. A list: `a` and `b`, the vectors or the data frame's columns, or
 # the matrix and NULL; `columns`, NULL or the matrix's two columns; and
-# `labels`, which name what the routines call `a` and `b` as the user sees
-# them. Their values are left to the native readers.
+# `labels`, which name what the routines call `a` and `b`, and the grid's
+# parts, as the user sees them. Their values are left to the native readers.
 read_points <- function(args, names, pairs, call) {
   a <- args[[names[1L]]]
   table <- function(x) is.data.frame(x) || (is.matrix(x) && ncol(x) != 1L)
@@ -231,7 +239,7 @@ read_points <- function(args, names, pairs, call) {
     if (table(b)) {
       abort_input("points", "with", names[2L], call, other = names[1L])
     }
-    return(list(a = a, b = b, columns = NULL, labels = NULL))
+    return(list(a = a, b = b, columns = NULL, labels = args$labels))
   }
   if (!is.data.frame(a) && !is.matrix(a)) {
     abort_input("points", "type", names[1L], call, object = a,
@@ -239,7 +247,11 @@ read_points <- function(args, names, pairs, call) {
   }
   columns <- point_columns(a, names[1L], pairs, call)
   given <- colnames(a)
-  shown <- if (is.null(given)) columns else encodeString(given[columns], quote = "\"")
+  shown <- if (is.null(given)) {
+    columns
+  } else {
+    encodeString(given[columns], quote = "\"")
+  }
   if (is.data.frame(a)) {
     labels <- sprintf("%s[[%s]]", names[1L], shown)
     out <- list(a = a[[columns[1L]]], b = a[[columns[2L]]], columns = NULL)
@@ -247,7 +259,7 @@ read_points <- function(args, names, pairs, call) {
     labels <- sprintf("%s[, %s]", names[1L], shown)
     out <- list(a = a, b = NULL, columns = columns)
   }
-  out$labels <- stats::setNames(labels, names)
+  out$labels <- c(args$labels, stats::setNames(labels, names))
   out
 }
 
