@@ -12,14 +12,13 @@ ulp_above <- function(x) {
 }
 ulp_below <- function(x) -ulp_above(-x)
 
-# Runs check(k) for k in 1..n and returns the messages of the failures, at
-# most `keep` of them; check returns NULL when case k holds.
-failures <- function(n, check, keep = 10L) {
+# Runs check(k) for k in 1..n and returns the messages of the failures, for
+# expect_no_failures(); check returns NULL when case k holds.
+failures <- function(n, check) {
   out <- character()
   for (k in seq_len(n)) {
     problem <- check(k)
     if (!is.null(problem)) out <- c(out, problem)
-    if (length(out) >= keep) break
   }
   out
 }

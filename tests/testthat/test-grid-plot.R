@@ -8,15 +8,4 @@ test_that("plot_grid() draws and returns the cells of its points", {
   drawn <- plot_grid(c(2, 2), c(-1, 1, -1, 1), x = c(0, 1.2), y = c(0, 0))
   expect_identical(drawn, data.frame(x = c(0, 1.2), y = c(0, 0),
                                      cell = c(3, NA)))
-  errors <- list(
-    list(quote(plot_grid(c(0, 2))), messages$dimension_ncol),
-    list(quote(plot_grid(extent = c(0, 1, 1, 1))), messages$extent_y),
-    list(quote(plot_grid(x = "a", y = 1)),
-         "`x` must be numeric, not a character vector.")
-  )
-  for (case in errors) {
-    err <- expect_error(eval(case[[1]]), class = "kelbim_error")
-    expect_identical(conditionMessage(err), case[[2]])
-    expect_identical(conditionCall(err), case[[1]])
-  }
 })

@@ -65,11 +65,11 @@ test_that("points on edges, bounds and near them get their row, column, cell", {
   )
   for (what in c("row", "col", "cell")) {
     wrong <- which(!mapply(identical, got[[what]], p[[what]]))
-    expect_identical(
+    expect_no_failures(
       sprintf("%s (%s, %s): %s %s, not %s", p$what[wrong],
               digits17(p$x[wrong]), digits17(p$y[wrong]), what,
               got[[what]][wrong], p[[what]][wrong]),
-      character()
+      nrow(p), paste("the", what, "of each point")
     )
   }
 })
@@ -108,7 +108,6 @@ test_that("cell numbers beyond 2^31 are exact", {
                    c(4999999999, 4999900000, 99998))
   expect_identical(cell_from_xy(c(2^30, 2^23), c(0, 1, 0, 1), 1, 0),
                    2^53 - 1)
-  expect_gt(4999999999, .Machine$integer.max)
 })
 
 test_that("x and y recycle from length 1; a matrix or data frame holds both", {

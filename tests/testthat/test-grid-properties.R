@@ -33,7 +33,8 @@ test_that("rows and columns are the axis rule, columns on the mirrored axis", {
       describe_grid(g)
     }
   })
-  expect_identical(got, character())
+  expect_no_failures(got, 200L,
+                     "rows and columns are the axis rule, columns on the mirrored axis")
 })
 
 test_that("the cell of a point is its row times ncol plus its column", {
@@ -46,7 +47,8 @@ test_that("the cell of a point is its row times ncol plus its column", {
       col_from_x(g$dimension, g$extent, p$x)
     if (!identical(cells, want)) describe_grid(g)
   })
-  expect_identical(got, character())
+  expect_no_failures(got, 200L,
+                     "the cell of a point is its row times ncol plus its column")
 })
 
 test_that("the centre of every cell lies in that cell", {
@@ -63,7 +65,8 @@ test_that("the centre of every cell lies in that cell", {
               cell[i], digits17(xy[i, ]), back[i])
     }
   })
-  expect_identical(got, character())
+  expect_no_failures(got, 200L,
+                     "the centre of every cell lies in that cell")
 })
 
 test_that("centres are the axis centres, rows counted from the top", {
@@ -85,7 +88,8 @@ test_that("centres are the axis centres, rows counted from the top", {
                       ifelse(is.na(cell), NA, y_from_row(g$dimension, e, row[1]))))
     if (!ok) describe_grid(g)
   })
-  expect_identical(got, character())
+  expect_no_failures(got, 200L,
+                     "centres are the axis centres, rows counted from the top")
 })
 
 test_that("rows and columns of a cell give that cell back", {
@@ -106,5 +110,6 @@ test_that("rows and columns of a cell give that cell back", {
       sprintf("grid %d x %d", d[1], d[2])
     }
   })
-  expect_identical(got, character())
+  expect_no_failures(got, 200L,
+                     "rows and columns of a cell give that cell back")
 })

@@ -20,6 +20,5 @@ test_that("every help page renders without raw markdown", {
       }
     }
   }
-  expect(length(failed) == 0L,
-         paste(c("Raw markdown in rendered help:", failed), collapse = "\n"))
+  expect_no_failures(failed, length(pages), "help pages free of raw markdown")
 })

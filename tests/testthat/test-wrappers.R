@@ -65,9 +65,7 @@ test_that("double indices are whole numbers or are refused", {
     }
     if (!ok) failed <- c(failed, digits17(x))
   }
-  expect(length(failed) == 0L,
-         paste(c("Double indices converted wrongly:", head(failed, 10)),
-               collapse = "\n"))
+  expect_no_failures(failed, 300L, "double indices, whole or refused")
 })
 
 test_that("whole double indices give the integer indices' centres bit for bit", {
@@ -82,9 +80,7 @@ test_that("whole double indices give the integer indices' centres bit for bit", 
       failed <- c(failed, paste(g$n, digits17(g$range)))
     }
   }
-  expect(length(failed) == 0L,
-         paste(c("Grids whose double indices differ:", head(failed, 10)),
-               collapse = "\n"))
+  expect_no_failures(failed, 100L, "grids whose double indices differ")
 })
 
 test_that("inputs of the right types reach the routines untouched", {
