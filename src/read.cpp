@@ -207,7 +207,7 @@ bool read_points(SEXP a, const char *a_name, SEXP b, const char *b_name,
   if (!numbers(a, kind, a_name, fault)) return false;
   if (!Rf_isMatrix(a) || TYPEOF(columns) != INTSXP || XLENGTH(columns) != 2 ||
       !within(INTEGER(columns), Rf_ncols(a))) {
-    return fail(fault, "points", "columns", a_name, a);
+    return fail(fault, "points", "layout", a_name, a);
   }
   const Values all = values_of(a);
   const R_xlen_t rows = Rf_nrows(a);

@@ -35,7 +35,7 @@ test_that("each routine reports the first bad argument, never raising", {
              "whole whole cell 2", "extent order extent 3",
              "extent order extent 1", "whole type cell 0",
              "pairs recycle x 0", "whole whole col 2",
-             "points columns x 0", "whole type row 0")
+             "points layout x 0", "whole type row 0")
   )
   got <- vapply(seq_len(nrow(cases)), function(k) {
     report <- do.call(grid_routine, c(cases$routine[k], cases$args[[k]]))

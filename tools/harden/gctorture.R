@@ -35,16 +35,16 @@ cases <- alist(
   index_from_coord_(3L, c(0, 1), c(0, 1e-17, 1)),
   index_from_coord_(3L, c(0, 1), double()),
   index_from_coord_(1000L, c(-5, 5), long_coords),
-  # The grid routines, on results and on each of their checks' messages.
+  # The routines of R's functions, on results and on faults.
   .Call("row_from_y_", c(4L, 3L), c(0, 4, 0, 3), c(3, 0, 1, 3.1, NaN),
         PACKAGE = "kelbim"),
   .Call("col_from_x_", c(4L, 3L), c(0, 4, 0, 3), long_coords,
         PACKAGE = "kelbim"),
-  .Call("cell_from_xy_", c(4L, 3L), c(0, 4, 0, 3), long_coords, 1.5,
+  .Call("cell_from_xy_", c(4L, 3L), c(0, 4, 0, 3), long_coords, 1.5, NULL,
         PACKAGE = "kelbim"),
-  .Call("cell_from_xy_matrix_", c(4L, 3L), c(0, 4, 0, 3), c(1, 4, 2, 0),
-        PACKAGE = "kelbim"),
-  .Call("cell_from_rowcol_", c(4L, 3L), c(0, 1, 2, 3), c(3, -1),
+  .Call("cell_from_xy_", c(4L, 3L), c(0, 4, 0, 3), cbind(0, long_coords),
+        NULL, 2:1, PACKAGE = "kelbim"),
+  .Call("cell_from_rowcol_", c(4L, 3L), c(0, 1, 2, 3), 3, NULL,
         PACKAGE = "kelbim"),
   .Call("row_from_cell_", c(100000L, 50000L), c(4999999999, 5e9),
         PACKAGE = "kelbim"),
@@ -57,24 +57,35 @@ cases <- alist(
         PACKAGE = "kelbim"),
   .Call("xy_from_cell_", c(4L, 3L), c(0, 4, 0, 3), double(),
         PACKAGE = "kelbim"),
-  .Call("first_fraction_", c(long_coords, 0.5), PACKAGE = "kelbim"),
-  # The R layer's fast path.
-  .Call("axis_count_", 10, c(0, 100), PACKAGE = "kelbim"),
-  .Call("axis_count_", 10L, c(100, 0), PACKAGE = "kelbim"),
-  .Call("whole_integers_", c(0, -0, 3e9, NA, 2.5), PACKAGE = "kelbim"),
-  .Call("whole_integers_", c(long_coords, 3e9), PACKAGE = "kelbim"),
-  .Call("coord_from_whole_index_", 10L, c(0, 100), c(0, 9, 10, -1, NA, Inf),
+  .Call("axis_centres_", 1000, c(-5, 5), PACKAGE = "kelbim"),
+  .Call("axis_index_centres_", 10, c(0, 100), c(0, 9, 10, -1, NA, Inf),
         PACKAGE = "kelbim"),
-  .Call("coord_from_whole_index_", 10L, c(0, 100), c(0, 2.5),
-        PACKAGE = "kelbim"),
-  .Call("coord_from_whole_index_", 0L, c(0, 100), 0, PACKAGE = "kelbim"),
+  .Call("axis_index_centres_", 1000L, c(-5L, 5L), 999:-1, PACKAGE = "kelbim"),
+  .Call("axis_indices_", 1000, c(-5, 5), long_coords, PACKAGE = "kelbim"),
+  # Faults, each reported in a list that the routine allocates.
+  .Call("axis_centres_", -1, c(0, 1), PACKAGE = "kelbim"),
+  .Call("axis_index_centres_", 10, c(0, 100), c(0, 2.5), PACKAGE = "kelbim"),
+  .Call("axis_indices_", 10, c(1, 0), 0.5, PACKAGE = "kelbim"),
   .Call("row_from_y_", 4L, c(0, 4, 0, 3), 1, PACKAGE = "kelbim"),
   .Call("col_from_x_", c(0L, 3L), c(0, 4, 0, 3), 1, PACKAGE = "kelbim"),
-  .Call("cell_from_xy_", c(4L, NA), c(0, 4, 0, 3), 1, 1, PACKAGE = "kelbim"),
+  .Call("cell_from_xy_", c(4L, NA), c(0, 4, 0, 3), 1, 1, NULL,
+        PACKAGE = "kelbim"),
+  .Call("cell_from_xy_", c(4L, 3L), c(0, 4, 0, 3), 1:3, 1:2, NULL,
+        PACKAGE = "kelbim"),
+  .Call("cell_from_rowcol_", c(4L, 3L), cbind(1, 2.5), NULL, 1:2,
+        PACKAGE = "kelbim"),
   .Call("x_from_col_", c(4L, 3L), c(0, 4, 0), 1, PACKAGE = "kelbim"),
   .Call("y_from_row_", c(4L, 3L), c(4, 0, 0, 3), 1, PACKAGE = "kelbim"),
-  .Call("xy_from_cell_", c(4L, 3L), c(0, 4, 3, 3), 1, PACKAGE = "kelbim"),
-  .Call("row_from_cell_", c(4L, 3L), 1L, PACKAGE = "kelbim"),
+  .Call("xy_from_cell_", c(2147483647L, 4194305L), c(0, 4, 0, 3), 1,
+        PACKAGE = "kelbim"),
+  .Call("row_from_cell_", c(4L, 3L), "1", PACKAGE = "kelbim"),
+  # The R side: grids from lists and names, points by name, and its errors.
+  cell_from_xy(list(dimension = c(nrow = 3, ncol = 4), extent = c(0, 4, 0, 3)),
+               data.frame(id = 1:3, lat = c(0.5, 1, 2), lon = c(1, 2, 3))),
+  tryCatch(row_from_y(c(4, 3), c(xmin = 0, xmax = 4, ymin = 3, ymax = 0), 1),
+           error = conditionMessage),
+  tryCatch(cell_from_xy(c(4, 3), c(0, 4, 0, 3), cbind(1, 2, 3)),
+           error = conditionMessage),
   # The library's own errors, each in every routine that raises it.
   coord_centre_(integer(), c(0, 1)),
   coord_centre_(3L, 0),
@@ -133,6 +144,17 @@ outcome <- function(expr, torture = FALSE) {
       list(error = conditionMessage(e))
     }
   )
+}
+
+# Every registered routine has a case.
+called <- unique(unlist(lapply(cases, function(e) {
+  if (is.call(e) && identical(e[[1L]], quote(.Call))) e[[2L]]
+})))
+called <- c(called, "coord_centre_", "coord_from_index_", "index_from_coord_")
+untested <- setdiff(names(getDLLRegisteredRoutines("kelbim")$.Call), called)
+if (length(untested) > 0L) {
+  cat("gctorture: no case for", toString(untested), "\n")
+  quit(status = 1)
 }
 
 differ <- 0L

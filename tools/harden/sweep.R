@@ -18,45 +18,54 @@ source(file.path(here, "pool.R"))
 # where tools/harden/sweep looks for it.)
 options(warn = 2)
 
-arities <- c(coord_centre_ = 2L, coord_from_index_ = 3L, index_from_coord_ = 3L,
-             row_from_y_ = 3L, col_from_x_ = 3L, cell_from_xy_ = 4L,
-             cell_from_xy_matrix_ = 3L, cell_from_rowcol_ = 3L,
-             row_from_cell_ = 2L, col_from_cell_ = 2L, x_from_col_ = 3L,
-             y_from_row_ = 3L, xy_from_cell_ = 3L, first_fraction_ = 1L,
-             axis_count_ = 2L, whole_integers_ = 1L,
-             coord_from_whole_index_ = 3L)
-grid_routines <- names(arities)[4:14]
-# The R layer's fast path: routines that may answer NULL, "go the long way".
-shortcut_routines <- names(arities)[15:17]
+# Every routine in the registration table, with its number of arguments. The
+# first three, which native code calls too, raise the library's fixed
+# messages; every other is a routine of R's functions, which reports a bad
+# argument in a fault report (a list) and never raises.
+registered <- getDLLRegisteredRoutines("kelbim")$.Call
+arities <- vapply(registered, function(r) r$numParameters, 0L)
+axis_routines <- c("coord_centre_", "coord_from_index_", "index_from_coord_")
+stopifnot(identical(names(arities)[1:3], axis_routines))
+layer_routines <- setdiff(names(arities), axis_routines)
 
-# The grid routines are swept over a smaller pool, so that the routine of
-# four arguments makes 11^4 calls rather than 47^4: one or two objects of
-# each kind, a valid and a bad dimension and extent, and a vector of every
-# kind of double as coordinates and numbers.
+# The routines of R's functions are swept over a smaller pool, so that a
+# routine of five arguments makes 9^5 calls rather than 52^5: one or two
+# objects of each kind, valid and bad counts, ranges, dimensions and
+# extents, and a vector of every kind of double as coordinates and numbers.
 axis_pool <- seq_along(pool)
 pool <- c(pool, list(
   `c(4L, 3L)` = c(4L, 3L),
   `c(3L, 0L)` = c(3L, 0L),
   `c(0, 4, 0, 3)` = c(0, 4, 0, 3),
-  `c(0, 4, 3, 3)` = c(0, 4, 3, 3)
+  `c(0, 4, 3, 3)` = c(0, 4, 3, 3),
+  `c(2L, 1L)` = c(2L, 1L)
 ))
-grid_pool <- match(c(
-  "NULL", "c(TRUE, FALSE, NA)", "integer(0)", "c(4L, 3L)", "c(3L, 0L)",
-  "double(0)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
-  "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "\"a\"", "list(0, 1)"
-), names(pool))
-# With one object of each kind (under valgrind), the grid routines keep a
-# valid and a bad dimension and extent, a vector of every kind of double and
-# one they refuse: 7^4 calls for the routine of four arguments.
-if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) {
-  grid_pool <- match(c(
-    "NULL", "c(4L, 3L)", "c(3L, 0L)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
-    "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "\"a\""
-  ), names(pool))
+pool_of <- function(names) {
+  picked <- match(names, names(pool))
+  picked[!is.na(picked)]
 }
-grid_pool <- grid_pool[!is.na(grid_pool)]
+layer_pool <- pool_of(c(
+  "NULL", "c(TRUE, FALSE, NA)", "integer(0)", "3L", "c(4L, 3L)",
+  "c(3L, 0L)", "double(0)", "c(0, 1)", "c(1, 0)", "c(0, 4, 0, 3)",
+  "c(0, 4, 3, 3)", "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)",
+  "matrix(1:4, 2)", "c(2L, 1L)", "\"a\"", "list(0, 1)"
+))
+small_pool <- pool_of(c(
+  "NULL", "c(4L, 3L)", "c(3L, 0L)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
+  "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "matrix(1:4, 2)",
+  "c(2L, 1L)", "\"a\""
+))
+# With one object of each kind (under valgrind), the smaller pool serves all
+# the routines of R's functions.
+if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) layer_pool <- small_pool
 swept_pool <- function(routine) {
-  if (routine %in% grid_routines) grid_pool else axis_pool
+  if (routine %in% axis_routines) {
+    axis_pool
+  } else if (arities[[routine]] >= 4L) {
+    small_pool
+  } else {
+    layer_pool
+  }
 }
 
 # A call that is known to be right, for each routine.
@@ -69,23 +78,24 @@ reference <- list(
   ),
   row_from_y_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(3, 0, 3.1)), c(0, 2, NA)),
   col_from_x_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0, 4, 4.1)), c(0, 3, NA)),
-  cell_from_xy_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4), c(2, 0)),
+  cell_from_xy_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4), c(2, 0), NULL),
                        c(5, 11)),
-  cell_from_xy_matrix_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4, 2, 0)),
-                              c(5, 11)),
-  cell_from_rowcol_ = list(list(c(4L, 3L), c(1, 2), c(1, 4)), c(5, NA)),
+  cell_from_rowcol_ = list(list(c(4L, 3L), c(1, 2), c(1, 4), NULL), c(5, NA)),
   row_from_cell_ = list(list(c(4L, 3L), c(5, 12)), c(1, NA)),
   col_from_cell_ = list(list(c(4L, 3L), c(5, 12)), c(1, NA)),
   x_from_col_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4)), c(1.5, NA)),
   y_from_row_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0, 3)), c(2.5, NA)),
   xy_from_cell_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(5, 12)),
                        cbind(x = c(1.5, NA), y = c(1.5, NA))),
-  first_fraction_ = list(list(c(1, 2.5)), 2),
-  axis_count_ = list(list(10, c(0, 100)), 10L),
-  whole_integers_ = list(list(c(1, -0, 3e9)), c(1L, 0L, NA)),
-  coord_from_whole_index_ = list(list(10L, c(0, 100), c(0, 9, 10, -1)),
-                                 c(5, 95, NA, NA))
+  axis_centres_ = list(list(4, c(0, 1)), c(0.125, 0.375, 0.625, 0.875)),
+  axis_index_centres_ = list(list(10, c(0, 100), c(0, 9, 10, -1)),
+                             c(5, 95, NA, NA)),
+  axis_indices_ = list(list(10, c(0L, 100L), c(95L, 101L)), c(0, NA))
 )
+missing_reference <- setdiff(names(arities), names(reference))
+if (length(missing_reference) > 0L) {
+  stop("no reference call for ", toString(missing_reference))
+}
 
 # The errors a call may end in: the library's own checks, R's accessors
 # refusing another storage type, R's allocator refusing a negative count, and
@@ -103,7 +113,6 @@ known_error <- paste(c(
   ),
   "^LENGTH or similar applied to [a-z]+ object$",
   "^negative length vectors are not allowed$",
-  "^x must be a double vector$",
   "^Incorrect number of arguments \\([0-9]+\\), expecting [0-9]+ for '[a-z_]+'$"
 ), collapse = "|")
 
@@ -141,7 +150,6 @@ addresses <- vapply(pool, rlang::obj_address, "")
 # refuses short count and range vectors, and checks the count and the range
 # values in all but coord_centre_.
 expected_length <- function(routine, pick) {
-  if (routine %in% grid_routines) return(expected_grid_length(routine, pick))
   n <- pick[[1]]
   range <- pick[[2]]
   if (!int_storage[[n]] || sizes[[n]] < 1) return(NA)
@@ -160,101 +168,63 @@ expected_length <- function(routine, pick) {
   if (fits) sizes[[x]] else NA
 }
 
-# The same for the grid routines: the dimension is checked first, then the
-# extent, and every other argument is read as doubles. Pairs recycle as R
-# does; a matrix of points is read in halves.
-good_dimension <- vapply(seq_along(pool), function(i) {
-  int_storage[[i]] && sizes[[i]] == 2 && !anyNA(pool[[i]]) &&
-    all(pool[[i]] >= 1)
-}, TRUE)
-good_extent <- vapply(seq_along(pool), function(i) {
-  x <- pool[[i]]
-  real_storage[[i]] && sizes[[i]] == 4 && all(is.finite(x)) &&
-    x[[1]] < x[[2]] && x[[3]] < x[[4]]
-}, TRUE)
-expected_grid_length <- function(routine, pick) {
-  if (routine == "first_fraction_") {
-    return(if (real_storage[[pick[[1]]]]) 1L else NA)
-  }
-  if (!good_dimension[[pick[[1]]]]) return(NA)
-  with_extent <- !routine %in% c("cell_from_rowcol_", "row_from_cell_",
-                                 "col_from_cell_")
-  if (with_extent && !good_extent[[pick[[2]]]]) return(NA)
-  values <- pick[-seq_len(1L + with_extent)]
-  if (!all(real_storage[values])) return(NA)
-  len <- sizes[values]
-  switch(routine,
-    cell_from_xy_ = ,
-    cell_from_rowcol_ = if (min(len) == 0) 0L else max(len),
-    cell_from_xy_matrix_ = len %/% 2L,
-    xy_from_cell_ = 2L * len,
-    len
-  )
-}
-
-# The attributes a result must have: none, but for the matrix of centres.
-expected_attributes <- function(routine, value) {
-  if (routine == "xy_from_cell_") {
-    list(dim = c(length(value) %/% 2L, 2L), dimnames = list(NULL, c("x", "y")))
-  }
-}
-
 call_routine <- function(routine, args) {
   do.call(.Call, c(list(routine), args, list(PACKAGE = "kelbim")), quote = TRUE)
 }
 
-# What the fast path's routines may answer: a count, or NULL, from
-# axis_count_ (which hands back an integer count it was given); integers, or
-# NULL for a fraction, from whole_integers_; coord_from_index_'s centres, or
-# NULL for a fraction, from coord_from_whole_index_.
-has_fraction <- vapply(seq_along(pool), function(i) {
-  real_storage[[i]] && any(is.finite(pool[[i]]) & pool[[i]] != trunc(pool[[i]]))
-}, TRUE)
-shortcut_problem <- function(routine, pick, out) {
+# What a routine of R's functions may give: a fault report that R's side
+# turns into a kelbim_error with a whole message, or a fresh double vector
+# without attributes but the dimensions and names of a matrix, the same when
+# called again. It never raises, but for a wrong number of arguments.
+report_fields <- c("kind", "problem", "argument", "other", "element",
+                   "value", "limit", "object")
+layer_problem <- function(routine, pick, args, out) {
   if (length(pick) != arities[[routine]]) {
-    return(if (is.null(out$error) || !is_known_error(out$error)) "wrong arity")
+    return(if (is.null(out$error) || !is_known_error(out$error)) {
+      paste("wrong number of arguments:", out$error %||% "no error")
+    })
+  }
+  if (!is.null(out$error)) {
+    return(paste("raised:", out$error))
   }
   v <- out$value
-  switch(routine,
-    axis_count_ = if (!is.null(out$error)) {
-      paste("error:", out$error)
-    } else if (!is.null(v) && !(is.integer(v) && length(v) == 1L && v >= 1L)) {
-      "gave something other than a count or NULL"
-    },
-    whole_integers_ = if (!is.null(out$error)) {
-      if (real_storage[[pick[[1]]]] || !is_known_error(out$error)) {
-        paste("error:", out$error)
-      }
-    } else if (!(is.null(v) && has_fraction[[pick[[1]]]]) &&
-      !(is.integer(v) && is.null(attributes(v)) &&
-        length(v) == sizes[[pick[[1]]]])) {
-      "gave something other than integers of its input's length or NULL"
-    },
-    coord_from_whole_index_ = {
-      expected <- expected_length("index_from_coord_", pick)
-      if (!is.null(out$error)) {
-        if (!is.na(expected) || !is_known_error(out$error)) {
-          paste("error:", out$error)
-        }
-      } else if (is.na(expected)) {
-        "gave a result where an error was due"
-      } else if (!(is.null(v) && has_fraction[[pick[[3]]]]) &&
-        !(is.double(v) && is.null(attributes(v)) && length(v) == expected)) {
-        "gave something other than centres of its input's length or NULL"
-      }
+  if (is.list(v)) {
+    if (!identical(names(v), report_fields)) {
+      return("gave a list that is not a fault report")
     }
-  )
+    err <- tryCatch(kelbim:::abort_fault(v, quote(f())), error = identity)
+    message <- conditionMessage(err)
+    if (!inherits(err, "kelbim_error") || length(message) != 1L ||
+        grepl("{", message, fixed = TRUE)) {
+      return(paste("gave a report R cannot word:", message))
+    }
+    return(NULL)
+  }
+  if (typeof(v) != "double" ||
+      !all(names(attributes(v)) %in% c("dim", "dimnames"))) {
+    return(paste0("gave a ", typeof(v), " with attributes (",
+                  toString(names(attributes(v))), ")"))
+  }
+  if (rlang::obj_address(v) %in% addresses[pick]) {
+    return("returned one of its arguments")
+  }
+  if (!identical(call_routine(routine, args), v)) {
+    return("gave another result when called again")
+  }
+  NULL
 }
+
+`%||%` <- function(a, b) if (is.null(a)) b else a
 
 # NULL when the call behaved, otherwise what went wrong.
 judge <- function(routine, pick) {
   args <- pool[pick]
-  if (routine %in% shortcut_routines) {
+  if (routine %in% layer_routines) {
     out <- tryCatch(list(value = call_routine(routine, args)),
       error = function(e) list(error = conditionMessage(e))
     )
     ref <- reference[[routine]]
-    problem <- shortcut_problem(routine, pick, out)
+    problem <- layer_problem(routine, pick, args, out)
     if (is.null(problem) &&
       !identical(call_routine(routine, ref[[1]]), ref[[2]])) {
       problem <- "a normal call after it went wrong"
@@ -279,9 +249,7 @@ judge <- function(routine, pick) {
   } else if (is.na(expected)) {
     "gave a result where an error was due"
   } else if (typeof(out$value) != "double" ||
-    !identical(attributes(out$value),
-               expected_attributes(routine, out$value)) ||
-    length(out$value) != expected) {
+    !is.null(attributes(out$value)) || length(out$value) != expected) {
     paste0(
       "gave a ", typeof(out$value), " of length ", length(out$value),
       " with attributes (", toString(names(attributes(out$value))),
