@@ -20,7 +20,9 @@
 #'
 #' Cell numbers are kelbim's, from 0. terra's `adjacent()` gives the same
 #' cells plus one, and `NaN` where this gives `NA`, on a local grid without
-#' wrap and on a global longitude/latitude grid, which it wraps.
+#' wrap and, with `wrap = TRUE`, on a global longitude/latitude grid, which
+#' terra wraps (but for a grid of one column, which terra 1.7 wraps to the
+#' west only).
 #'
 #' @param dimension The numbers of columns and rows, `c(ncol, nrow)`, or a
 #'   grid object (see "Grids as users hold them" in [cell_from_xy()]); no

@@ -45,7 +45,9 @@ on a grid of two columns its one other column is both.
 
 Cell numbers are kelbim's, from 0. terra's \code{adjacent()} gives the same
 cells plus one, and \code{NaN} where this gives \code{NA}, on a local grid without
-wrap and on a global longitude/latitude grid, which it wraps.
+wrap and, with \code{wrap = TRUE}, on a global longitude/latitude grid, which
+terra wraps (but for a grid of one column, which terra 1.7 wraps to the
+west only).
 }
 \examples{
 # 4 columns by 3 rows: cell 0 is a corner, 4 on the left edge, 6 inside.
