@@ -88,6 +88,8 @@ jobs <- list(
        theirs = quote(cellFromXY(to_r, xyFromCell(r, every1)))),
   list(name = "count_in_cells", size = "xy",
        against = "terra rasterize(points, r, fun = \"length\")", goal = 1 / 50,
+       # rasterize() takes a minute or more here: 3 samples.
+       reps = 3,
        ours = quote(count_in_cells(dimension, extent, xy)),
        theirs = quote(rasterize(points, r, fun = "length"))),
   list(name = "count_in_cells", size = "xy",
@@ -125,10 +127,11 @@ check_agreement(env)
 rows <- list()
 for (j in jobs) {
   n <- length(env[[j$size]]) / if (j$size == "xy") 2 else 1
-  t <- time_samples(j$ours, j$theirs, env, calls = 1, reps = 11)
+  reps <- if (is.null(j$reps)) 11 else j$reps
+  t <- time_samples(j$ours, j$theirs, env, calls = 1, reps = reps)
   ratio <- median(t$a / t$b)
   rows[[length(rows) + 1]] <- data.frame(
-    fun = j$name, n = format(n, scientific = TRUE),
+    fun = j$name, n = format(n, scientific = TRUE), reps = reps,
     grid = sprintf("%d x %d", env$dimension[1], env$dimension[2]),
     against = j$against, ratio = ratio, speedup = 1 / ratio,
     goal = sprintf("%.3g", j$goal),
@@ -148,18 +151,19 @@ lines <- c(
   sprintf("Machine: %s, %d cores; %s; %s.", processor(),
           parallel::detectCores(), R.version.string,
           format(Sys.time(), "%Y-%m-%d %H:%M UTC", tz = "UTC")),
-  sprintf("kelbim %s, terra %s, bench %s. Median of 11 paired ratios.",
+  sprintf("kelbim %s, terra %s, bench %s. Median of the paired ratios.",
           packageVersion("kelbim"), packageVersion("terra"),
           packageVersion("bench")),
   sprintf("A matrix of the grid's %s cells is %s.",
           format(prod(env$dimension), big.mark = ","), result_size),
   "",
-  paste("| function | n | grid | against | time ratio (median) | speed-up",
+  paste("| function | n | grid | against | samples | time ratio (median) | speed-up",
         "| goal (ratio) | goal met | kelbim time | other time | kelbim memory",
         "| other memory |"),
-  "|---|---|---|---|---|---|---|---|---|---|---|---|",
-  sprintf("| `%s` | %s | %s | %s | %.4f | %.1fx | %s | %s | %s | %s | %s | %s |",
+  "|---|---|---|---|---|---|---|---|---|---|---|---|---|",
+  sprintf("| `%s` | %s | %s | %s | %d | %.4f | %.1fx | %s | %s | %s | %s | %s | %s |",
           tab$fun, tab$n, tab$grid, gsub("|", "\\|", tab$against, fixed = TRUE),
+          tab$reps,
           tab$ratio, tab$speedup, tab$goal, tab$met, tab$ours, tab$theirs,
           tab$mem, tab$mem_theirs)
 )
