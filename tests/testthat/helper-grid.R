@@ -39,3 +39,12 @@ describe_grid <- function(g) {
   sprintf("grid %d x %d over (%s)", g$dimension[1], g$dimension[2],
           digits17(g$extent))
 }
+
+# Skips a test that needs one of the packages whose objects kelbim reads, when
+# it is not installed or when the suite runs under valgrind, where loading
+# their libraries takes many minutes (tools/harden/valgrind).
+skip_without_peer <- function(package) {
+  skip_if(nzchar(Sys.getenv("KELBIM_UNDER_VALGRIND")),
+          paste("loading", package, "under valgrind"))
+  skip_if_not_installed(package)
+}

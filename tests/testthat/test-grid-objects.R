@@ -45,7 +45,7 @@ test_that("a grid from a list gives the bits of the plain call", {
 })
 
 test_that("terra rasters and extents give the bits of the plain call", {
-  skip_if_not_installed("terra")
+  skip_without_peer("terra")
   e <- plain$extent
   r <- terra::rast(ncols = 7, nrows = 5, xmin = e[1], xmax = e[2],
                    ymin = e[3], ymax = e[4], crs = "")
@@ -59,7 +59,7 @@ test_that("terra rasters and extents give the bits of the plain call", {
 })
 
 test_that("raster objects and extents give the bits of the plain call", {
-  skip_if_not_installed("raster")
+  skip_without_peer("raster")
   e <- plain$extent
   r <- raster::raster(ncols = 7, nrows = 5, xmn = e[1], xmx = e[2],
                       ymn = e[3], ymx = e[4], crs = NA)
@@ -79,8 +79,8 @@ test_that("raster objects and extents give the bits of the plain call", {
 })
 
 test_that("stars grids and sf boxes give the bits of the plain call", {
-  skip_if_not_installed("stars")
-  skip_if_not_installed("sf")
+  skip_without_peer("stars")
+  skip_without_peer("sf")
   e <- plain$extent
   box <- sf::st_bbox(c(xmin = e[1], ymin = e[3], xmax = e[2], ymax = e[4]))
   s <- stars::st_as_stars(box, nx = 7, ny = 5)
