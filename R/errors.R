@@ -73,6 +73,7 @@ abort_fault <- function(fault, call, labels = NULL, parent = NULL) {
   fields$object <- NULL
   fields$argument <- argument
   fields$type <- fields$type %||% describe(fault$object)
+  fields$names <- fields$names %||% names(fault$object)
   fields$name <- fields$name %||% element_name(fault$kind, element)
   if (fault$kind == "extent" && fault$problem == "order") {
     fields$other <- c("xmax", NA, "ymax")[element]

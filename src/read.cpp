@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 namespace {
 
@@ -103,6 +104,26 @@ bool whole_values(SEXP x, const char *argument, const Values &v,
   return true;
 }
 
+// Where min and max lie in a range of two elements: by position when it has
+// no names, or by its names, min and max, xmin and xmax, or ymin and ymax, in
+// either order. False for other names.
+bool bounds_by_name(SEXP range, int *lo, int *hi) {
+  SEXP names = Rf_getAttrib(range, R_NamesSymbol);
+  if (names == R_NilValue) return true;
+  const char *first = CHAR(STRING_ELT(names, 0));
+  const char *second = CHAR(STRING_ELT(names, 1));
+  const char *pairs[][2] = {{"min", "max"}, {"xmin", "xmax"}, {"ymin", "ymax"}};
+  for (const auto &pair : pairs) {
+    if (!strcmp(first, pair[0]) && !strcmp(second, pair[1])) return true;
+    if (!strcmp(first, pair[1]) && !strcmp(second, pair[0])) {
+      *lo = 1;
+      *hi = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Two column numbers from 1 to ncol.
 bool within(const int *column, int ncol) {
   return column[0] >= 1 && column[0] <= ncol && column[1] >= 1 &&
@@ -127,8 +148,13 @@ bool read_range(SEXP range, const char *argument, bool ordered, double *min,
     return false;
   }
   const Values v = values_of(range);
-  *min = value_at(v, 0);
-  *max = value_at(v, 1);
+  int lo = 0;
+  int hi = 1;
+  if (!bounds_by_name(range, &lo, &hi)) {
+    return fail(fault, "range", "names", argument, range);
+  }
+  *min = value_at(v, lo);
+  *max = value_at(v, hi);
   return !ordered || ordered_pair(*min, *max, 1, "range", argument, range, fault);
 }
 

@@ -8,7 +8,7 @@
 // is read and checked here and nowhere else:
 //
 //   count        read_count       n of the axis functions
-//   range        read_range       range of the axis functions
+//   range        read_range       range of the axis functions, by name
 //   dimension    read_dimension   c(ncol, nrow) of the grid functions
 //   extent       read_extent      c(xmin, xmax, ymin, ymax)
 //   whole        read_whole       indices, rows, columns and cells
@@ -60,7 +60,8 @@ struct Grid {
 bool read_count(SEXP n, const char *argument, int least, int *count,
                 Fault *fault);
 
-// range: two numbers; with `ordered`, both finite and min < max.
+// range: two numbers, c(min, max) by position or by names (min and max,
+// xmin and xmax, ymin and ymax); with `ordered`, both finite and min < max.
 bool read_range(SEXP range, const char *argument, bool ordered, double *min,
                 double *max, Fault *fault);
 
