@@ -7,6 +7,7 @@
 #include "checks.h"
 #include "axis-read.h"
 #include "grid.h"
+#include "region.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ const R_CallMethodDef call_routines[] = {
     entry("x_from_col_",             &x_from_col_),
     entry("y_from_row_",             &y_from_row_),
     entry("xy_from_cell_",           &xy_from_cell_),
+    // Regions of a grid.
+    entry("window_from_extent_",     &window_from_extent_),
+    entry("extent_from_window_",     &extent_from_window_),
+    entry("align_extent_",           &align_extent_),
+    entry("crop_grid_",              &crop_grid_),
+    entry("cells_in_extent_",        &cells_in_extent_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as
