@@ -87,41 +87,33 @@ every_region_function <- function(grid_args, region) {
   )
 }
 
-expect_region_bits <- function(got, want, what) {
-  problems <- unlist(Map(function(name, a, b) {
-    d <- difference(a, b, bits = TRUE)
-    if (!is.null(d)) paste0(name, ": ", d)
-  }, names(want), got[names(want)], want))
-  expect_no_failures(problems, length(want), what)
-}
-
 test_that("grids and regions in every form give the bits of plain vectors", {
   # Steps that are not exact in binary, and a region with bounds on lines
   # as typed and between them.
   plain <- list(dimension = c(7, 5), extent = c(-1.3, 2.9, 10.1, 10.6))
   region <- c(-0.7, 1.2, 10.2, 10.55)
   want <- every_region_function(plain, region)
-  expect_region_bits(every_region_function(list(plain), region), want,
+  expect_same_bits(every_region_function(list(plain), region), want,
                      "list grid")
   named <- list(dimension = c(nrow = 5, ncol = 7),
                 extent = c(ymax = 10.6, xmin = -1.3, ymin = 10.1, xmax = 2.9))
   named_region <- c(ymin = region[3], xmin = region[1], ymax = region[4],
                     xmax = region[2])
-  expect_region_bits(every_region_function(named, named_region), want,
+  expect_same_bits(every_region_function(named, named_region), want,
                      "named vectors")
   skip_if_not_installed("terra")
   e <- plain$extent
   r <- terra::rast(ncols = 7, nrows = 5, xmin = e[1], xmax = e[2],
                    ymin = e[3], ymax = e[4], crs = "")
-  expect_region_bits(every_region_function(list(r), terra::ext(region)),
+  expect_same_bits(every_region_function(list(r), terra::ext(region)),
                      want, "SpatRaster and SpatExtent")
   skip_if_not_installed("raster")
   rr <- raster::raster(ncols = 7, nrows = 5, xmn = e[1], xmx = e[2],
                        ymn = e[3], ymx = e[4], crs = NA)
-  expect_region_bits(every_region_function(list(rr), raster::extent(region)),
+  expect_same_bits(every_region_function(list(rr), raster::extent(region)),
                      want, "RasterLayer and Extent")
   skip_if_not_installed("sf")
   bbox <- sf::st_bbox(c(xmin = region[1], ymin = region[3], xmax = region[2],
                         ymax = region[4]))
-  expect_region_bits(every_region_function(plain, bbox), want, "sf bbox")
+  expect_same_bits(every_region_function(plain, bbox), want, "sf bbox")
 })

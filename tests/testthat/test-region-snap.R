@@ -259,3 +259,58 @@ test_that("bounds typed as decimals on the issue's lines stay on them", {
   }
   expect_no_failures(problems, 3L * nrow(cases), "decimal bounds")
 })
+
+test_that("the first and last lines are the extent's bounds, the others the formula's", {
+  # 3 by 3 cells over (0, 0.9) x (0.1, 2.9), where the formulas give 0 + 3 *
+  # 0.3 = 0.8999999999999999 and 2.9 - 3 * (2.8 / 3) = 0.1000000000000001.
+  g <- list(dimension = c(3, 3), extent = c(0, 0.9, 0.1, 2.9))
+  sx <- 0.9 / 3
+  sy <- (2.9 - 0.1) / 3
+  expect_identical(
+    list(extent_from_window(g, c(0, 0, 3, 3)),
+         extent_from_window(g, c(1, 1, 2, 2)),
+         crop_grid(g, c(-1, 5, -1, 5))$extent,
+         align_extent(g, c(0.5, 2, -0.5, 2.5))),
+    list(c(xmin = 0, xmax = 0.9, ymin = 0.1, ymax = 2.9),
+         c(xmin = 0 + 1 * sx, xmax = 0.9, ymin = 0.1, ymax = 2.9 - 1 * sy),
+         c(xmin = 0, xmax = 0.9, ymin = 0.1, ymax = 2.9),
+         c(xmin = 0 + 1 * sx, xmax = 0 + 7 * sx, ymin = 2.9 - 4 * sy,
+           ymax = 2.9 - 0 * sy))
+  )
+  # Bit for bit: xmin = -0 and ymax = 0 stay as they are, where -0 + 0 * 1
+  # and 0 - 0 * 1 would give 0 and -0.
+  signed <- list(dimension = c(2, 2), extent = c(-0, 2, -2, 0))
+  expect_identical(raw_bits(extent_from_window(signed, c(0, 0, 2, 2))),
+                   raw_bits(signed$extent))
+})
+
+test_that("where doubles are coarser than the tolerance, bounds go by the lines as placed", {
+  # 2^31 - 1 columns of 0.093 over (-1e8, 1e8). Near x = 1e8 doubles are
+  # 1.5e-8 apart, more than the tolerance of 9.3e-9, and the quotient that
+  # finds a bound's cell is rounded by more than that: bounds a few units in
+  # the last place from a line must still go by the lines themselves.
+  g <- list(dimension = c(2^31 - 1, 1), extent = c(-1e8, 1e8, 0, 1))
+  withr::local_seed(166)
+  k <- 2^31 - 1 - sample.int(7e8, 60L)
+  line <- x_line(g, k)
+  ulp <- 2^-26
+  problems <- character()
+  for (i in seq_along(k)) {
+    for (j in -3:3) {
+      b <- line[i] + j * ulp
+      # The lines around b, by the formula.
+      low <- k[i] + (-2:1)[findInterval(b, x_line(g, k[i] + (-2:2)))]
+      high <- if (j == 0) low else low + 1
+      want <- c(out = low, `in` = high, near = NA)
+      for (snap in c("out", "in")) {
+        got <- window_from_extent(g, c(b, 1e8, 0, 1), snap)[["col"]]
+        if (!identical(got, want[[snap]])) {
+          problems <- c(problems, sprintf("bound %s, %s: column %.0f, not %.0f",
+                                          digits17(b), snap, got,
+                                          want[[snap]]))
+        }
+      }
+    }
+  }
+  expect_no_failures(problems, 2L * 7L * length(k), "bounds near coarse lines")
+})
