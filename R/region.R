@@ -84,18 +84,19 @@
 window_from_extent <- function(dimension, extent, region, snap = "out") {
   args <- read_args(c("region", "snap"))
   region <- read_extent(args$region, "region", args$call)
-  answer(.Call(window_from_extent_, args$dimension, args$extent, region,
-               args$snap), args$call, args$labels)
+  window <- answer(.Call(window_from_extent_, args$dimension, args$extent,
+                         region, args$snap), args$call, args$labels)
+  stats::setNames(window, window_names)
 }
 
 #' @rdname window_from_extent
 #' @export
 extent_from_window <- function(dimension, extent, window) {
   args <- read_args("window")
-  window <- by_name(args$window, c("col", "row", "ncol", "nrow"), "window",
-                    "window", args$call)
-  answer(.Call(extent_from_window_, args$dimension, args$extent, window),
-         args$call, args$labels)
+  window <- by_name(args$window, window_names, "window", "window", args$call)
+  extent <- answer(.Call(extent_from_window_, args$dimension, args$extent,
+                         window), args$call, args$labels)
+  stats::setNames(extent, extent_names)
 }
 
 #' @rdname window_from_extent
@@ -103,8 +104,9 @@ extent_from_window <- function(dimension, extent, window) {
 align_extent <- function(dimension, extent, region, snap = "out") {
   args <- read_args(c("region", "snap"))
   region <- read_extent(args$region, "region", args$call)
-  answer(.Call(align_extent_, args$dimension, args$extent, region,
-               args$snap), args$call, args$labels)
+  extent <- answer(.Call(align_extent_, args$dimension, args$extent, region,
+                         args$snap), args$call, args$labels)
+  stats::setNames(extent, extent_names)
 }
 
 #' Crop a grid to a region, and the cells of a region
@@ -151,7 +153,8 @@ crop_grid <- function(dimension, extent, region, snap = "out") {
   region <- read_extent(args$region, "region", args$call)
   grid <- answer(.Call(crop_grid_, args$dimension, args$extent, region,
                        args$snap), args$call, args$labels)
-  list(dimension = grid[1:2], extent = grid[3:6])
+  list(dimension = stats::setNames(grid[1:2], c("ncol", "nrow")),
+       extent = stats::setNames(grid[3:6], extent_names))
 }
 
 #' @rdname crop_grid
@@ -162,3 +165,8 @@ cells_in_extent <- function(dimension, extent, region, snap = "out") {
   answer(.Call(cells_in_extent_, args$dimension, args$extent, region,
                args$snap), args$call, args$labels)
 }
+
+# The names of a window's numbers and of an extent's bounds, as the region
+# functions give them and read them.
+window_names <- c("col", "row", "ncol", "nrow")
+extent_names <- c("xmin", "xmax", "ymin", "ymax")

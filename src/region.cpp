@@ -115,11 +115,10 @@ Span span_of(const Window &w) {
   return {w.col, w.col + w.ncol, w.row, w.row + w.nrow};
 }
 
-// A new double vector c(xmin =, xmax =, ymin =, ymax =): the extent between
-// the lines of s, or NA when s holds no cell.
+// A new double vector c(xmin, xmax, ymin, ymax): the extent between the
+// lines of s, or NA when s holds no cell.
 SEXP extent_vector(const Span &s, const Lines &xl, const Lines &yl) {
-  const char *names[] = {"xmin", "xmax", "ymin", "ymax", ""};
-  SEXP out = Rf_protect(Rf_mkNamed(REALSXP, names));
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 4));
   double *v = REAL(out);
   if (s.c1 > s.c0 && s.r1 > s.r0) {
     put_extent(v, s, xl, yl);
@@ -178,8 +177,7 @@ SEXP window_from_extent_(SEXP dimension, SEXP extent, SEXP region,
   if (!read_snapped(dimension, extent, region, snap, &s, &fault)) {
     return fault_report(fault);
   }
-  const char *names[] = {"col", "row", "ncol", "nrow", ""};
-  SEXP out = Rf_protect(Rf_mkNamed(REALSXP, names));
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 4));
   double *v = REAL(out);
   v[0] = s.window.col;
   v[1] = s.window.row;
@@ -217,8 +215,7 @@ SEXP crop_grid_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
   }
   const Window w = s.window;
   if (w.ncol == 0) return region_fault("empty", region, s.mode, 0);
-  const char *names[] = {"ncol", "nrow", "xmin", "xmax", "ymin", "ymax", ""};
-  SEXP out = Rf_protect(Rf_mkNamed(REALSXP, names));
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 6));
   double *v = REAL(out);
   v[0] = w.ncol;
   v[1] = w.nrow;
