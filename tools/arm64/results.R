@@ -58,6 +58,52 @@ results <- function(case) {
   )
 }
 
+# The region routines, on a grid of the case's axis across and up to 50 of
+# its cells down, with 20 regions whose bounds are the case's finite
+# coordinates taken in fours at even strides (lines, their neighbouring
+# doubles and points between), snapped in every mode: the windows, aligned
+# extents, crops and the extents of the windows, each as one vector with NA
+# for a fault, and the cells of the first three regions.
+region_routines <- c("window_from_extent_", "align_extent_", "crop_grid_",
+                     "extent_from_window_", "cells_in_extent_")
+routines <- c(routines, region_routines)
+
+region_results <- function(case) {
+  d <- c(case$n, min(case$n, 50L))
+  e <- c(case$range, case$range)
+  v <- case$coord[is.finite(case$coord)]
+  v <- v[round(seq(1, length(v), length.out = 80))]
+  regions <- lapply(seq(1, 77, by = 4), function(i) {
+    c(sort(v[i:(i + 1)]), sort(v[(i + 2):(i + 3)]))
+  })
+  regions <- Filter(function(r) r[1] < r[2] && r[3] < r[4], regions)
+  routine <- function(name, ...) {
+    out <- .Call(name, d, e, ..., PACKAGE = "kelbim")
+    if (is.list(out)) NA_real_ else out
+  }
+  each <- function(name) {
+    as.double(unlist(lapply(regions, function(r) {
+      lapply(c("out", "in", "near"), function(m) routine(name, r, m))
+    })))
+  }
+  windows <- each("window_from_extent_")
+  list(
+    window_from_extent_ = windows,
+    align_extent_ = each("align_extent_"),
+    crop_grid_ = each("crop_grid_"),
+    extent_from_window_ = as.double(unlist(lapply(
+      split(windows, ceiling(seq_along(windows) / 4)),
+      function(w) routine("extent_from_window_", w)
+    ))),
+    cells_in_extent_ = as.double(unlist(lapply(
+      utils::head(regions, 3L),
+      function(r) routine("cells_in_extent_", r, "out")
+    )))
+  )
+}
+results_before_regions <- results
+results <- function(case) c(results_before_regions(case), region_results(case))
+
 as_bytes <- function(res) lapply(res, writeBin, raw())
 
 # Elements whose eight bytes differ; a result of another length or type
