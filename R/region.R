@@ -30,15 +30,16 @@
 #' 0.30000000000000004, while the bound typed `0.3` is 0.29999999999999999.
 #' Without a tolerance, `snap = "out"` would take in column 2 for a region
 #' from `0.3`, and `"in"` would leave out column 3 for a region to `0.3`.
-#' The tolerance absorbs the rounding of a decimal bound and of the line,
-#' about 1e-16 of the coordinate: that is below 1e-7 of a cell wherever the
-#' coordinates are less than some 1e8 cells from 0 (a grid of 1 cm cells a
-#' thousand kilometres from its origin, or of 1e-5 degree cells at 180
-#' degrees). It also absorbs a bound typed with 8 decimals or more on a grid
-#' of 1/12 degree (5 arc-minutes), and one computed from the lines in
-#' another order. A bound farther from every line than the tolerance is
-#' never moved to a line it does not reach, so a region is moved by at most
-#' 1e-7 of a cell against its mode.
+#' The tolerance absorbs the rounding of a decimal bound and of the line, a
+#' few units in the last place of the coordinate, each some 1e-16 of it:
+#' that is below 1e-7 of a cell wherever the coordinates are less than about
+#' 1e8 cells from 0 (1 cm cells at coordinates of a thousand kilometres,
+#' 1e-5 degree cells at 180 degrees). It also absorbs a bound typed with 8
+#' decimals or more on a grid of 1/12 degree (5 arc-minutes), and one
+#' computed from the lines in another order. It stays far below a cell: a
+#' bound farther from every line than the tolerance is never moved to a
+#' line it does not reach, so a region is moved by at most 1e-7 of a cell
+#' against its mode.
 #'
 #' A window is `c(col =, row =, ncol =, nrow =)`: whole numbers, `col` and
 #' `row` from 0. A region that misses the grid, or that holds no whole cell

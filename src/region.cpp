@@ -10,11 +10,11 @@ namespace {
 // A bound within this fraction of a cell's width of a grid line is on that
 // line. Bounds typed as decimals miss the lines they mean by the rounding of
 // the decimal, half a unit in the last place of the bound, and the lines
-// carry their own rounding, a few units more: together about 1e-16 of the
-// coordinate, which is below 1e-7 of a cell on any grid of fewer than about
-// 1e8 cells from the origin to the bound (1 cm cells at 1e6 m, 1e-5 degree
-// cells at 180 degrees). A bound typed with 8 decimals or more on a grid of
-// 1/12 degree is on its line, as is one computed from the lines in another
+// carry their own rounding, a unit or two more: each unit some 1e-16 of the
+// coordinate, together below 1e-7 of a cell wherever coordinates are fewer
+// than about 1e8 cells from 0 (1 cm cells at 1e6 m, 1e-5 degree cells at
+// 180 degrees). A bound typed with 8 decimals or more on a grid of 1/12
+// degree is on its line, as is one computed from the lines in another
 // order. A region is never moved by more than this to a line it does not
 // reach.
 const double on_line = 1e-7;

@@ -87,33 +87,47 @@ every_region_function <- function(grid_args, region) {
   )
 }
 
-test_that("grids and regions in every form give the bits of plain vectors", {
-  # Steps that are not exact in binary, and a region with bounds on lines
-  # as typed and between them.
-  plain <- list(dimension = c(7, 5), extent = c(-1.3, 2.9, 10.1, 10.6))
-  region <- c(-0.7, 1.2, 10.2, 10.55)
+# Steps that are not exact in binary, and a region with bounds on lines as
+# typed and between them.
+plain <- list(dimension = c(7, 5), extent = c(-1.3, 2.9, 10.1, 10.6))
+region <- c(-0.7, 1.2, 10.2, 10.55)
+
+test_that("grids from lists and named vectors give the bits of plain vectors", {
   want <- every_region_function(plain, region)
   expect_same_bits(every_region_function(list(plain), region), want,
-                     "list grid")
+                   "list grid")
   named <- list(dimension = c(nrow = 5, ncol = 7),
                 extent = c(ymax = 10.6, xmin = -1.3, ymin = 10.1, xmax = 2.9))
   named_region <- c(ymin = region[3], xmin = region[1], ymax = region[4],
                     xmax = region[2])
   expect_same_bits(every_region_function(named, named_region), want,
-                     "named vectors")
-  skip_if_not_installed("terra")
+                   "named vectors")
+})
+
+test_that("terra rasters and extents give the bits of plain vectors", {
+  skip_without_peer("terra")
   e <- plain$extent
   r <- terra::rast(ncols = 7, nrows = 5, xmin = e[1], xmax = e[2],
                    ymin = e[3], ymax = e[4], crs = "")
   expect_same_bits(every_region_function(list(r), terra::ext(region)),
-                     want, "SpatRaster and SpatExtent")
-  skip_if_not_installed("raster")
-  rr <- raster::raster(ncols = 7, nrows = 5, xmn = e[1], xmx = e[2],
-                       ymn = e[3], ymx = e[4], crs = NA)
-  expect_same_bits(every_region_function(list(rr), raster::extent(region)),
-                     want, "RasterLayer and Extent")
-  skip_if_not_installed("sf")
+                   every_region_function(plain, region),
+                   "SpatRaster and SpatExtent")
+})
+
+test_that("raster objects and extents give the bits of plain vectors", {
+  skip_without_peer("raster")
+  e <- plain$extent
+  r <- raster::raster(ncols = 7, nrows = 5, xmn = e[1], xmx = e[2],
+                      ymn = e[3], ymx = e[4], crs = NA)
+  expect_same_bits(every_region_function(list(r), raster::extent(region)),
+                   every_region_function(plain, region),
+                   "RasterLayer and Extent")
+})
+
+test_that("sf boxes give the bits of plain vectors", {
+  skip_without_peer("sf")
   bbox <- sf::st_bbox(c(xmin = region[1], ymin = region[3], xmax = region[2],
                         ymax = region[4]))
-  expect_same_bits(every_region_function(plain, bbox), want, "sf bbox")
+  expect_same_bits(every_region_function(plain, bbox),
+                   every_region_function(plain, region), "sf bbox")
 })
