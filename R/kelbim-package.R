@@ -22,6 +22,16 @@
 #'   columns, rows and cells;
 #' * [plot_grid()]: a picture of a grid and its numbers.
 #'
+#' A region is an extent over part of a grid; its bounds go to grid lines by
+#' `snap`, `"out"`, `"in"` or `"near"`, and a bound within 1e-7 of a cell of
+#' a line is on it:
+#'
+#' * [window_from_extent()], [extent_from_window()], [align_extent()]: the
+#'   window of cells that a region covers, the extent of a window, and a
+#'   region with its bounds on grid lines;
+#' * [crop_grid()], [cells_in_extent()]: the grid and the cell numbers of a
+#'   region's window.
+#'
 #' Cell indices are **0-based**, unlike most of R. [coord_from_index()]
 #' counts cells from the min end of the axis (cell 0 touches `min`), and
 #' [index_from_coord()] counts them from the max end (cell 0 touches `max`).

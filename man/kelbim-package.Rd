@@ -32,6 +32,17 @@ columns, rows and cells;
 \item \code{\link[=plot_grid]{plot_grid()}}: a picture of a grid and its numbers.
 }
 
+A region is an extent over part of a grid; its bounds go to grid lines by
+\code{snap}, \code{"out"}, \code{"in"} or \code{"near"}, and a bound within 1e-7 of a cell of
+a line is on it:
+\itemize{
+\item \code{\link[=window_from_extent]{window_from_extent()}}, \code{\link[=extent_from_window]{extent_from_window()}}, \code{\link[=align_extent]{align_extent()}}: the
+window of cells that a region covers, the extent of a window, and a
+region with its bounds on grid lines;
+\item \code{\link[=crop_grid]{crop_grid()}}, \code{\link[=cells_in_extent]{cells_in_extent()}}: the grid and the cell numbers of a
+region's window.
+}
+
 Cell indices are \strong{0-based}, unlike most of R. \code{\link[=coord_from_index]{coord_from_index()}}
 counts cells from the min end of the axis (cell 0 touches \code{min}), and
 \code{\link[=index_from_coord]{index_from_coord()}} counts them from the max end (cell 0 touches \code{max}).
