@@ -28,11 +28,6 @@ sizes <- if (length(args) >= 2) as.numeric(args[-1]) else c(1e5, 1e7)
 # At least 3x faster than terra: a ratio of at most 1/3.
 goal <- 1 / 3
 
-allocated <- function(expr, env) {
-  m <- eval(substitute(bench_memory(e), list(e = expr)), env)
-  as.numeric(m$mem_alloc)
-}
-
 # A square grid of 0.1 cells whose window takes about n cells: the region
 # spans 31/40 of each side, with bounds between lines and away from the
 # centres of cells, where kelbim's "out" and terra take the same cells.
@@ -83,20 +78,7 @@ for (n in sizes) {
 }
 tab <- do.call(rbind, rows)
 
-lines <- c(
-  sprintf("Machine: %s, %d cores; %s; %s; load average %s.", processor(),
-          parallel::detectCores(), R.version.string,
-          format(Sys.time(), "%Y-%m-%d %H:%M UTC", tz = "UTC"),
-          if (file.exists("/proc/loadavg")) {
-            paste(strsplit(readLines("/proc/loadavg"), " ")[[1]][1:3],
-                  collapse = ", ")
-          } else {
-            "unknown"
-          }),
-  sprintf("kelbim %s, terra %s, bench %s. Goal at n = 1e7: ratio <= %.3f.",
-          packageVersion("kelbim"), packageVersion("terra"),
-          packageVersion("bench"), goal),
-  "",
+write_results(out, goal, c(
   paste("| cells | grid | time ratio to terra (median) | speed-up | goal met",
         "| kelbim time | terra time | numeric(n) time | kelbim / numeric(n)",
         "| kelbim memory | terra memory |"),
@@ -104,6 +86,4 @@ lines <- c(
   sprintf("| %.0f | %s | %.3f | %.2fx | %s | %s | %s | %s | %.2f | %s | %s |",
           tab$cells, tab$grid, tab$ratio, tab$speedup, tab$met, tab$ours,
           tab$theirs, tab$alloc, tab$over_alloc, tab$mem, tab$mem_theirs)
-)
-writeLines(lines, out)
-cat(lines, sep = "\n")
+))

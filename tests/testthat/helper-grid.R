@@ -48,3 +48,13 @@ skip_without_peer <- function(package) {
           paste("loading", package, "under valgrind"))
   skip_if_not_installed(package)
 }
+
+# One expectation that the results in the list `got` have the bits of those
+# in `want`, by name.
+expect_same_bits <- function(got, want, what) {
+  problems <- unlist(Map(function(name, a, b) {
+    d <- difference(a, b, bits = TRUE)
+    if (!is.null(d)) paste0(name, ": ", d)
+  }, names(want), got[names(want)], want))
+  expect_no_failures(problems, length(want), what)
+}

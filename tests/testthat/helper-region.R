@@ -41,13 +41,3 @@ window_extent <- function(g, w) {
 }
 
 snaps <- c("out", "in", "near")
-
-# One expectation that the results in the list `got` have the bits of those
-# in `want`, by name. (test-grid-objects.R has a copy of its own.)
-expect_same_bits <- function(got, want, what) {
-  problems <- unlist(Map(function(name, a, b) {
-    d <- difference(a, b, bits = TRUE)
-    if (!is.null(d)) paste0(name, ": ", d)
-  }, names(want), got[names(want)], want))
-  expect_no_failures(problems, length(want), what)
-}

@@ -27,14 +27,6 @@ every_grid_function <- function(grid_args) {
   )
 }
 
-expect_same_bits <- function(got, want, what) {
-  problems <- unlist(Map(function(name, a, b) {
-    d <- difference(a, b, bits = TRUE)
-    if (!is.null(d)) paste0(name, ": ", d)
-  }, names(want), got[names(want)], want))
-  expect_no_failures(problems, length(want), what)
-}
-
 test_that("a grid from a list gives the bits of the plain call", {
   want <- every_grid_function(plain)
   expect_same_bits(every_grid_function(list(plain)), want, "list grid")
