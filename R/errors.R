@@ -164,3 +164,23 @@ describe <- function(x) {
 }
 
 `%||%` <- function(a, b) if (is.null(a)) b else a
+
+# The messages of neighbours, maps between grids and counts (R/neighbours.R,
+# R/maps.R, R/count.R).
+fault_messages <- rbind(fault_messages, matrix(ncol = 3L, byrow = TRUE, c(
+  "directions", "type", "`{argument}` must be \"queen\", \"rook\" or \"bishop\", not {type}.",
+  "directions", "length", "`{argument}` must be a single string, \"queen\", \"rook\" or \"bishop\", not {value} strings.",
+  "directions", "value", "`{argument}` must be \"queen\", \"rook\" or \"bishop\".",
+  "flag", "type", "`{argument}` must be TRUE or FALSE, not {type}.",
+  "flag", "length", "`{argument}` must be a single TRUE or FALSE, not {value} values.",
+  "flag", "value", "`{argument}` must be TRUE or FALSE, not NA.",
+  "fact", "type", "`{argument}` must be numeric, c(columns, rows) or one number for both, not {type}.",
+  "fact", "length", "`{argument}` must have length 1 or 2, c(columns, rows), not {value}.",
+  "fact", "whole", "`{argument}` must hold whole numbers; element {element} is {value}.",
+  "fact", "large", "`{argument}` must hold factors of at most {limit}; element {element} is {value}.",
+  "fact", "small", "`{argument}` must hold factors of 1 or more; element {element} is {value}.",
+  "fact", "grid", "`{argument}` makes a grid of {value} {other}, more than R's integer maximum, {limit}.",
+  "weights", "type", "`{argument}` must be NULL or numeric, not {type}.",
+  "weights", "length", "`{argument}` must hold one weight for each of the {limit} points, not {value} weights.",
+  "grid", "to", "`{argument}` must be a grid whole, a raster or list(dimension = , extent = ), not {type}."
+)))

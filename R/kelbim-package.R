@@ -32,6 +32,14 @@
 #' * [crop_grid()], [cells_in_extent()]: the grid and the cell numbers of a
 #'   region's window.
 #'
+#' Between cells, grids and points:
+#'
+#' * [adjacent_cells()]: the neighbours of cells;
+#' * [cell_from_cell()], [aggregate_grid()], [disaggregate_grid()]: the
+#'   cells of one grid in another, and coarser and finer grids;
+#' * [count_in_cells()]: the number of points in each cell, or the sum of
+#'   their weights.
+#'
 #' Cell indices are **0-based**, unlike most of R. [coord_from_index()]
 #' counts cells from the min end of the axis (cell 0 touches `min`), and
 #' [index_from_coord()] counts them from the max end (cell 0 touches `max`).

@@ -43,6 +43,15 @@ region with its bounds on grid lines;
 region's window.
 }
 
+Between cells, grids and points:
+\itemize{
+\item \code{\link[=adjacent_cells]{adjacent_cells()}}: the neighbours of cells;
+\item \code{\link[=cell_from_cell]{cell_from_cell()}}, \code{\link[=aggregate_grid]{aggregate_grid()}}, \code{\link[=disaggregate_grid]{disaggregate_grid()}}: the
+cells of one grid in another, and coarser and finer grids;
+\item \code{\link[=count_in_cells]{count_in_cells()}}: the number of points in each cell, or the sum of
+their weights.
+}
+
 Cell indices are \strong{0-based}, unlike most of R. \code{\link[=coord_from_index]{coord_from_index()}}
 counts cells from the min end of the axis (cell 0 touches \code{min}), and
 \code{\link[=index_from_coord]{index_from_coord()}} counts them from the max end (cell 0 touches \code{max}).

@@ -2,91 +2,12 @@
 
 #include <stdint.h>
 
+#include "grid-rule.h"
 #include "grid.h"
 #include "read.h"
+#include "result.h"
 
 namespace {
-
-// The y axis, from ymin to ymax: the axis rule's indices, counted from max,
-// are the rows, and its centres, counted from min, those of rows seen from
-// the bottom.
-Axis y_axis(const Grid &g) { return axis(g.nrow, g.ymin, g.ymax); }
-
-// The x axis, from xmin to xmax, for the centres of columns.
-Axis x_axis(const Grid &g) { return axis(g.ncol, g.xmin, g.xmax); }
-
-// Columns count from xmin, so they are the axis rule's indices on the
-// mirrored axis (-xmax, -xmin), for -x.
-Axis mirrored_x_axis(const Grid &g) { return axis(g.ncol, -g.xmax, -g.xmin); }
-
-// -x, kept from being folded into the subtraction that follows it: max + x
-// would carry a NaN with the sign that -x flips.
-inline double negated(double x) { return rounded(-x); }
-
-// v as one of `count` things numbered from 0, or -1 where it names none:
-// negative, count or more, or NaN. The readers have refused fractions, and
-// count is at most 2^53, so v converts to int64_t exactly.
-inline int64_t item(double v, double count) {
-  return (v >= 0 && v < count) ? static_cast<int64_t>(v) : -1;
-}
-
-// A new double vector as long as v, element i being f(v[i]).
-template <typename F> SEXP map_values(const Values &v, F f) {
-  SEXP out = Rf_protect(Rf_allocVector(REALSXP, v.length));
-  double *res = REAL(out);
-  const R_xlen_t len = v.length;
-  with_values(v, [&](auto x) {
-    for (R_xlen_t i = 0; i < len; i++) res[i] = f(x[i]);
-    return 0;
-  });
-  Rf_unprotect(1);
-  return out;
-}
-
-// A new double vector of f over the elements of a and b, recycled as R
-// recycles them: as long as the longer, or empty when either is.
-template <typename F> SEXP map_pairs(const Values &a, const Values &b, F f) {
-  const R_xlen_t la = a.length;
-  const R_xlen_t lb = b.length;
-  const R_xlen_t len = (la == 0 || lb == 0) ? 0 : (la > lb ? la : lb);
-  SEXP out = Rf_protect(Rf_allocVector(REALSXP, len));
-  double *res = REAL(out);
-  with_values(a, [&](auto xa) {
-    return with_values(b, [&](auto xb) {
-      if (la == len && lb == len) {
-        for (R_xlen_t i = 0; i < len; i++) res[i] = f(xa[i], xb[i]);
-        return 0;
-      }
-      R_xlen_t ia = 0;
-      R_xlen_t ib = 0;
-      for (R_xlen_t i = 0; i < len; i++) {
-        res[i] = f(xa[ia], xb[ib]);
-        if (++ia == la) ia = 0;
-        if (++ib == lb) ib = 0;
-      }
-      return 0;
-    });
-  });
-  Rf_unprotect(1);
-  return out;
-}
-
-// The cell that holds a point (x, y) of a countable grid: NA where the
-// point is off the grid or has a NaN coordinate.
-auto cell_of_point(const Grid &g) {
-  const Axis cols = mirrored_x_axis(g);
-  const Axis rows = y_axis(g);
-  const double width = static_cast<double>(g.ncol);
-  const double na = R_NaReal;
-  return [=](double x, double y) {
-    const double mx = negated(x);
-    if (!(mx >= cols.min && mx <= cols.max && y >= rows.min &&
-          y <= rows.max)) {
-      return na;
-    }
-    return rounded(index_within(rows, y) * width) + index_within(cols, mx);
-  };
-}
 
 // f(row, col) of the cell that each cell number names, NA where it names
 // none.
@@ -233,25 +154,11 @@ SEXP xy_from_cell_(SEXP dimension, SEXP extent, SEXP cell) {
     return fault_report(fault);
   }
   const R_xlen_t len = v.length;
-  // The dimensions as doubles, which R takes for a matrix of any length.
-  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 2 * len));
-  SEXP dim = Rf_protect(Rf_allocVector(REALSXP, 2));
-  REAL(dim)[0] = static_cast<double>(len);
-  REAL(dim)[1] = 2;
-  Rf_setAttrib(out, R_DimSymbol, dim);
-  SEXP names = Rf_protect(Rf_allocVector(STRSXP, 2));
-  SET_STRING_ELT(names, 0, Rf_mkChar("x"));
-  SET_STRING_ELT(names, 1, Rf_mkChar("y"));
-  SEXP dimnames = Rf_protect(Rf_allocVector(VECSXP, 2));
-  SET_VECTOR_ELT(dimnames, 1, names);
-  Rf_setAttrib(out, R_DimNamesSymbol, dimnames);
-  Rf_unprotect(3);
-
-  const Axis cols = x_axis(g);
-  const Axis rows = y_axis(g);
+  const char *const names[] = {"x", "y"};
+  SEXP out = Rf_protect(new_matrix(len, 2, names));
+  const auto centre_of = centre_of_cell(g);
   const double cells = static_cast<double>(g.ncol) * g.nrow;
   const int64_t width = g.ncol;
-  const int64_t bottom = g.nrow - 1;
   const double na = R_NaReal;
   double *x = REAL(out);
   double *y = x + len;
@@ -263,8 +170,9 @@ SEXP xy_from_cell_(SEXP dimension, SEXP extent, SEXP cell) {
         y[i] = na;
       } else {
         const int64_t row = k / width;
-        x[i] = centre(cols, static_cast<double>(k - row * width));
-        y[i] = centre(rows, static_cast<double>(bottom - row));
+        const Centre p = centre_of(row, k - row * width);
+        x[i] = p.x;
+        y[i] = p.y;
       }
     }
     return 0;

@@ -8,6 +8,11 @@
 #include "axis-read.h"
 #include "grid.h"
 #include "region.h"
+// Neighbours, maps between grids, counts, and the grid routines for C.
+#include "callables.h"
+#include "count.h"
+#include "maps.h"
+#include "neighbours.h"
 
 namespace {
 
@@ -44,6 +49,12 @@ const R_CallMethodDef call_routines[] = {
     entry("align_extent_",           &align_extent_),
     entry("crop_grid_",              &crop_grid_),
     entry("cells_in_extent_",        &cells_in_extent_),
+    // Neighbours, maps between grids and counts of points in cells.
+    entry("adjacent_cells_",         &adjacent_cells_),
+    entry("cell_from_cell_",         &cell_from_cell_),
+    entry("aggregate_grid_",         &aggregate_grid_),
+    entry("disaggregate_grid_",      &disaggregate_grid_),
+    entry("count_in_cells_",         &count_in_cells_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as
@@ -56,7 +67,14 @@ const R_CallMethodDef c_callables[] = {
     entry("check_size",              &check_size),
     entry("check_range",             &check_range),
     entry("check_extent",            &check_extent),
-    entry("check_dimension",         &check_dimension)};
+    entry("check_dimension",         &check_dimension),
+    // The grid routines, which raise R's errors for a bad argument.
+    entry("row_from_y",              &callable_row_from_y),
+    entry("col_from_x",              &callable_col_from_x),
+    entry("cell_from_xy",            &callable_cell_from_xy),
+    entry("cell_from_rowcol",        &callable_cell_from_rowcol),
+    entry("xy_from_cell",            &callable_xy_from_cell),
+    entry("adjacent_cells",          &callable_adjacent_cells)};
 
 } // namespace
 

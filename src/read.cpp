@@ -351,3 +351,81 @@ bool read_lines(const Grid &grid, Fault *fault) {
 }
 
 } // extern "C"
+
+// The readers of neighbours, maps between grids and counts.
+namespace {
+
+const char *const direction_names[] = {"queen", "rook", "bishop"};
+
+} // namespace
+
+extern "C" {
+
+bool read_directions(SEXP directions, const char *argument, Directions *d,
+                     Fault *fault) {
+  const char *kind = "directions";
+  if (TYPEOF(directions) != STRSXP || OBJECT(directions)) {
+    return fail(fault, kind, "type", argument, directions);
+  }
+  if (!of_length(directions, 1, kind, argument, fault)) return false;
+  const SEXP s = STRING_ELT(directions, 0);
+  for (int i = 0; s != NA_STRING && i < 3; i++) {
+    if (strcmp(CHAR(s), direction_names[i]) == 0) {
+      *d = static_cast<Directions>(i);
+      return true;
+    }
+  }
+  return fail(fault, kind, "value", argument, directions);
+}
+
+bool read_flag(SEXP flag, const char *argument, bool *value, Fault *fault) {
+  const char *kind = "flag";
+  if (TYPEOF(flag) != LGLSXP || OBJECT(flag)) {
+    return fail(fault, kind, "type", argument, flag);
+  }
+  if (!of_length(flag, 1, kind, argument, fault)) return false;
+  const int v = LOGICAL(flag)[0];
+  if (v == NA_LOGICAL) return fail(fault, kind, "value", argument, flag);
+  *value = v != 0;
+  return true;
+}
+
+bool read_fact(SEXP fact, const char *argument, int *columns, int *rows,
+               Fault *fault) {
+  const char *kind = "fact";
+  if (!numbers(fact, kind, argument, fault)) return false;
+  const R_xlen_t len = XLENGTH(fact);
+  if (len != 1 && len != 2) {
+    return fail(fault, kind, "length", argument, fact, 0,
+                static_cast<double>(len));
+  }
+  return int_element(fact, 0, 1, kind, argument, columns, fault) &&
+         int_element(fact, len - 1, 1, kind, argument, rows, fault);
+}
+
+bool read_finer(const Grid &grid, int columns, int rows, const char *argument,
+                Fault *fault) {
+  const double ncol = static_cast<double>(grid.ncol) * columns;
+  const double nrow = static_cast<double>(grid.nrow) * rows;
+  const char *side = ncol > int_max ? "columns" : "rows";
+  if (ncol <= int_max && nrow <= int_max) return true;
+  fail(fault, "fact", "grid", argument, R_NilValue, 0,
+       ncol > int_max ? ncol : nrow, int_max);
+  fault->other = side;
+  return false;
+}
+
+bool read_weights(SEXP w, const char *argument, R_xlen_t points,
+                  Values *values, bool *given, Fault *fault) {
+  *given = w != R_NilValue;
+  if (!*given) return true;
+  const char *kind = "weights";
+  if (!numbers(w, kind, argument, fault) ||
+      !of_length(w, points, kind, argument, fault)) {
+    return false;
+  }
+  *values = values_of(w);
+  return true;
+}
+
+} // extern "C"

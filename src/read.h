@@ -169,4 +169,72 @@ bool read_window(SEXP window, const char *argument, const Grid &grid,
 bool read_lines(const Grid &grid, Fault *fault);
 }
 
+// The readers of neighbours, maps between grids and counts of points in
+// cells (src/neighbours.cpp, src/maps.cpp, src/count.cpp):
+//
+//   directions   read_directions  "queen", "rook" or "bishop"
+//   flag         read_flag        TRUE or FALSE, such as wrap
+//   fact         read_fact        c(columns, rows) of a block of cells
+//                read_finer       a grid that many times finer
+//   weights      read_weights     one number per point, or NULL
+extern "C" {
+
+// The neighbours of a cell that adjacent_cells_ gives: all eight, the four
+// that share an edge, or the four that share a corner only.
+enum Directions { directions_queen, directions_rook, directions_bishop };
+
+// directions: one string, "queen", "rook" or "bishop".
+bool read_directions(SEXP directions, const char *argument, Directions *d,
+                     Fault *fault);
+
+// A flag: one logical, TRUE or FALSE, not NA.
+bool read_flag(SEXP flag, const char *argument, bool *value, Fault *fault);
+
+// fact: one or two whole numbers from 1 to R's integer maximum, the columns
+// and rows of a block of cells; one number serves both.
+bool read_fact(SEXP fact, const char *argument, int *columns, int *rows,
+               Fault *fault);
+
+// A grid that `columns` and `rows` cells in each of grid's cells make: at
+// most R's integer maximum of columns and of rows.
+bool read_finer(const Grid &grid, int columns, int rows, const char *argument,
+                Fault *fault);
+
+// Weights of `points` points: NULL, which leaves *given false, or numbers,
+// one per point, read where they lie.
+bool read_weights(SEXP w, const char *argument, R_xlen_t points,
+                  Values *values, bool *given, Fault *fault);
+}
+
+// The number of pairs of a and b read together as read_pair allows: the
+// length of the longer, or none when either is empty.
+inline R_xlen_t pair_length(const Values &a, const Values &b) {
+  if (a.length == 0 || b.length == 0) return 0;
+  return a.length > b.length ? a.length : b.length;
+}
+
+// f(i, a[i], b[i]) for each pair i, in order, as doubles, the shorter of a
+// and b recycled.
+template <typename F> void each_pair(const Values &a, const Values &b, F f) {
+  const R_xlen_t la = a.length;
+  const R_xlen_t lb = b.length;
+  const R_xlen_t len = pair_length(a, b);
+  with_values(a, [&](auto xa) {
+    return with_values(b, [&](auto xb) {
+      if (la == len && lb == len) {
+        for (R_xlen_t i = 0; i < len; i++) f(i, xa[i], xb[i]);
+        return 0;
+      }
+      R_xlen_t ia = 0;
+      R_xlen_t ib = 0;
+      for (R_xlen_t i = 0; i < len; i++) {
+        f(i, xa[ia], xb[ib]);
+        if (++ia == la) ia = 0;
+        if (++ib == lb) ib = 0;
+      }
+      return 0;
+    });
+  });
+}
+
 #endif

@@ -99,3 +99,56 @@ print(c(line_3 = 0 + 3 * 0.1, typed = 0.3), digits = 17)
 window_from_extent(tenth, c(0.3, 0.5, 0.2, 0.9), snap = "out")
 window_from_extent(tenth, c(0.3 - 1e-6, 0.5, 0.2, 0.9), snap = "out")
 
+## -----------------------------------------------------------------------------
+d6 <- c(6, 4)
+adjacent_cells(d6, c(0, 12, 15))
+adjacent_cells(d6, c(0, 12, 15), wrap = TRUE)
+
+## ----neighbours, echo = FALSE, fig.width = 7, fig.height = 3, out.width = "100%"----
+draw_neighbours <- function(dimension, cells, wrap, title) {
+  ncol <- dimension[1]
+  nrow <- dimension[2]
+  plot.new()
+  plot.window(c(0, ncol), c(0, nrow), asp = 1)
+  colours <- c("#1b6ca8", "#b8412c", "#3d8c40")
+  for (k in seq_along(cells)) {
+    near <- adjacent_cells(dimension, cells[k], wrap = wrap)
+    near <- near[!is.na(near)]
+    shade <- function(cell, alpha) {
+      col <- cell %% ncol
+      row <- cell %/% ncol
+      rect(col, nrow - row - 1, col + 1, nrow - row, border = NA,
+           col = adjustcolor(colours[k], alpha.f = alpha))
+    }
+    for (cell in near) shade(cell, 0.3)
+    shade(cells[k], 0.9)
+  }
+  segments(0:ncol, 0, 0:ncol, nrow, col = "grey60")
+  segments(0, 0:nrow, ncol, 0:nrow, col = "grey60")
+  all <- seq_len(ncol * nrow) - 1
+  text(all %% ncol + 0.5, nrow - all %/% ncol - 0.5, all, cex = 0.8)
+  title(title, cex.main = 0.95, font.main = 1)
+}
+op <- par(mfrow = c(1, 2), mar = c(0.5, 0.5, 2, 0.5))
+draw_neighbours(d6, c(0, 12, 15), FALSE, "wrap = FALSE")
+draw_neighbours(d6, c(0, 12, 15), TRUE, "wrap = TRUE")
+par(op)
+
+## -----------------------------------------------------------------------------
+coarse <- aggregate_grid(c(5, 7), c(0, 5, 0, 7), c(2, 3))
+coarse
+matrix(cell_from_cell(c(5, 7), c(0, 5, 0, 7), 0:34, coarse), 7, 5,
+       byrow = TRUE)
+
+## ----density, fig.width = 7, fig.height = 4.2, out.width = "100%"-------------
+set.seed(17)
+dg <- c(80, 45)
+eg <- c(-180, 180, -90, 90)
+lon <- c(rnorm(4000, -60, 25), rnorm(6000, 70, 35))
+lat <- c(rnorm(4000, 20, 15), rnorm(6000, -10, 20))
+counts <- count_in_cells(dg, eg, lon, lat)
+attr(counts, "left_out")
+image(x_from_col(dg, eg, 0:79), rev(y_from_row(dg, eg, 0:44)),
+      t(counts[nrow(counts):1, ]), col = hcl.colors(20, "YlOrRd", rev = TRUE),
+      xlab = "longitude", ylab = "latitude", asp = 1)
+

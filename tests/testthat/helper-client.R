@@ -11,18 +11,26 @@ client_dir <- function() file.path(tempdir(), "kelbimclient")
 # session, and returns NULL when it is installed or the output of the failed
 # build.
 client_build <- function() {
-  dir <- client_dir()
+  # Built from a copy, so that no object file lands in the fixture.
+  package_build(test_path("fixtures", "kelbimclient"), client_dir())
+}
+
+# Builds and installs the package whose sources are in `source` (a folder
+# named as the package) from a copy in `dir`, into dir/lib, against the
+# kelbim that is loaded here, unless that was tried before in this session.
+# NULL when it is installed, else the output of the failed build.
+package_build <- function(source, dir) {
+  name <- basename(source)
   lib <- file.path(dir, "lib")
   log <- file.path(dir, "install.log")
-  if (file.exists(file.path(lib, "kelbimclient"))) {
+  if (file.exists(file.path(lib, name))) {
     return(NULL)
   }
   if (file.exists(log)) {
     return(readLines(log))
   }
   dir.create(lib, recursive = TRUE, showWarnings = FALSE)
-  # Built from a copy, so that no object file lands in the fixture.
-  file.copy(test_path("fixtures", "kelbimclient"), dir, recursive = TRUE)
+  file.copy(source, dir, recursive = TRUE)
   kelbim_lib <- dirname(system.file(package = "kelbim"))
   libs <- paste(c(kelbim_lib, .libPaths()), collapse = .Platform$path.sep)
   # Set here rather than through system2's env, which Windows ignores. R CMD
@@ -34,13 +42,13 @@ client_build <- function() {
   output <- suppressWarnings(system2(r,
     c(
       "CMD", "INSTALL", "--no-test-load", "--no-docs", "--no-multiarch",
-      "-l", shQuote(lib), shQuote(file.path(dir, "kelbimclient"))
+      "-l", shQuote(lib), shQuote(file.path(dir, name))
     ),
     stdout = TRUE, stderr = TRUE
   ))
   writeLines(output, log)
   if (!is.null(attr(output, "status"))) {
-    unlink(file.path(lib, "kelbimclient"), recursive = TRUE)
+    unlink(file.path(lib, name), recursive = TRUE)
     return(output)
   }
   NULL

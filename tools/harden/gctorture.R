@@ -157,6 +157,43 @@ cases <- c(cases, alist(
                               c(col = 0, row = 0, n = 1, m = 1)),
            error = conditionMessage)
 ))
+# Neighbours, maps between grids and counts, on results and faults, and
+# the grid routines through kelbim.h, whose faults raise R's errors.
+cases <- c(cases, alist(
+  .Call("adjacent_cells_", c(4L, 3L), c(0, 3, 5, 11, 12, -1, NA), "queen",
+        TRUE, PACKAGE = "kelbim"),
+  .Call("adjacent_cells_", c(1L, 1L), 0, "bishop", FALSE, PACKAGE = "kelbim"),
+  .Call("adjacent_cells_", c(4L, 3L), 1, "king", FALSE, PACKAGE = "kelbim"),
+  .Call("adjacent_cells_", c(4L, 3L), 1, "rook", NA, PACKAGE = "kelbim"),
+  .Call("cell_from_cell_", c(40L, 30L), c(0, 4, 0, 3), long_coords + 5,
+        c(7L, 5L), c(1, 3, 0.5, 2.5), PACKAGE = "kelbim"),
+  .Call("cell_from_cell_", c(4L, 3L), c(0, 4, 0, 3), 1, c(0L, 3L),
+        c(0, 4, 0, 3), PACKAGE = "kelbim"),
+  .Call("aggregate_grid_", c(5L, 7L), c(0, 5, 0, 7), c(2, 3),
+        PACKAGE = "kelbim"),
+  .Call("aggregate_grid_", c(5L, 7L), c(0, 5, 0, 7), 0, PACKAGE = "kelbim"),
+  .Call("disaggregate_grid_", c(5L, 7L), c(0, 5, 0, 7), 2L,
+        PACKAGE = "kelbim"),
+  .Call("disaggregate_grid_", c(5L, 7L), c(0, 5, 0, 7), 1e9,
+        PACKAGE = "kelbim"),
+  .Call("count_in_cells_", c(40L, 30L), c(-5, 5, -5, 5), long_coords,
+        rev(long_coords), NULL, NULL, PACKAGE = "kelbim"),
+  .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), cbind(1, long_coords),
+        NULL, 2:1, seq_along(long_coords), PACKAGE = "kelbim"),
+  .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), 1:3, 1, NULL, 1:2,
+        PACKAGE = "kelbim"),
+  count_in_cells(list(dimension = c(4, 3), extent = c(0, 4, 0, 3)),
+                 data.frame(lat = c(0.5, 1, 9), lon = c(1, 2, 3)), w = 1:3),
+  tryCatch(cell_from_cell(c(4, 3), c(0, 4, 0, 3), 1, c(4, 3)),
+           error = conditionMessage),
+  call_client_routine("cell_from_xy", c(4L, 3L), c(0, 4, 0, 3), long_coords,
+                      1.5),
+  call_client_routine("xy_from_cell", c(4L, 3L), c(0, 4, 0, 3),
+                      c(0, 5, 11, 12, NA)),
+  call_client_routine("adjacent_cells", c(4L, 3L), c(0, 5), "queen", FALSE),
+  call_client_routine("cell_from_xy", c(4L, 3L), c(0, 4, 0, 3), "a", 1),
+  call_client_routine("row_from_y", c(0L, 3L), c(0, 4, 0, 3), 1)
+))
 
 # Only the case itself runs under torture when asked, error path included:
 # evaluating its arguments, the call, and the condition it may raise.

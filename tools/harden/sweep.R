@@ -132,6 +132,36 @@ swept_before_regions <- swept_pool
 swept_pool <- function(routine) {
   if (routine %in% region_routines) region_pool else swept_before_regions(routine)
 }
+# Neighbours, maps between grids and counts of points in cells. The count
+# takes six arguments: swept over a pool of five objects (four under
+# valgrind), 5^6 calls rather than 9^6, which still holds a valid and a bad
+# grid, points of every kind of double, a matrix and NULL.
+reference <- c(reference, list(
+  adjacent_cells_ = list(list(c(4L, 3L), c(5, 12), "rook", FALSE),
+                         matrix(c(1, NA, 4, NA, 6, NA, 9, NA), 2,
+                                dimnames = list(NULL, c("N", "W", "E", "S")))),
+  cell_from_cell_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(5, 12), c(2L, 1L),
+                              c(0, 4, 0, 3)), c(0, NA)),
+  aggregate_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(2L, 1L)),
+                         c(2, 3, 0, 4, 0, 3)),
+  disaggregate_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(2L, 1L)),
+                            c(8, 3, 0, 4, 0, 3)),
+  count_in_cells_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4, 9), c(2, 0, 0),
+                              NULL, NULL),
+                         structure(matrix(c(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1),
+                                          3), left_out = 1))
+))
+tiny_pool <- pool_of(c(
+  "NULL", "c(4L, 3L)", "c(0, 4, 0, 3)",
+  "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "matrix(1:4, 2)"
+))
+if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) tiny_pool <- tiny_pool[-5L]
+swept_pool <- local({
+  fewer_arguments <- swept_pool
+  function(routine) {
+    if (arities[[routine]] >= 6L) tiny_pool else fewer_arguments(routine)
+  }
+})
 
 missing_reference <- setdiff(names(arities), names(reference))
 if (length(missing_reference) > 0L) {
@@ -242,7 +272,7 @@ layer_problem <- function(routine, pick, args, out) {
     return(NULL)
   }
   if (typeof(v) != "double" ||
-      !all(names(attributes(v)) %in% c("dim", "dimnames"))) {
+      !all(names(attributes(v)) %in% c("dim", "dimnames", "left_out"))) {
     return(paste0("gave a ", typeof(v), " with attributes (",
                   toString(names(attributes(v))), ")"))
   }

@@ -1,0 +1,50 @@
+#' Points counted in cells
+#'
+#' The number of points in each cell of a grid, or the sum of their weights
+#' `w`: a matrix of `nrow` rows, from the top of the grid, and `ncol`
+#' columns, from the left, as the grid is drawn on a map. A point is in the
+#' cell that [cell_from_xy()] gives it, so
+#' `m[row + 1, col + 1]` counts the points whose cell is
+#' `row * ncol + col`. Points off the grid, or with a missing, `NaN` or
+#' infinite coordinate, are left out; the attribute `left_out` says how
+#' many.
+#'
+#' The count makes one pass over the points and allocates its result alone,
+#' so it needs no memory for the points' cells. A weight that is `NA` makes
+#' its cell `NA`, as `sum()` does.
+#'
+#' [graphics::image()] draws a matrix with its first row at the bottom and
+#' its rows along x: draw a count with `image(x, y, t(m[nrow(m):1, ]))`,
+#' where `x` and `y` are the centres of the columns and of the rows from the
+#' bottom, as in the example.
+#'
+#' @inheritParams cell_from_xy
+#' @param w `NULL` to count the points, or a numeric vector of one weight
+#'   per point to sum.
+#' @return A double matrix of `nrow` rows and `ncol` columns, with the
+#'   attribute `left_out`, the number of points in no cell.
+#' @family maps between cells
+#' @export
+#' @examples
+#' # 4 columns by 3 rows over (0, 4) x (0, 3).
+#' count_in_cells(c(4, 3), c(0, 4, 0, 3), x = c(0.5, 0.7, 3.5, 9),
+#'                y = c(2.5, 2.9, 0.5, 0))
+#'
+#' # Weights summed, and points as a data frame.
+#' points <- data.frame(lon = c(0.5, 0.7, 3.5), lat = c(2.5, 2.9, 0.5),
+#'                      mass = c(1, 2, 4))
+#' count_in_cells(c(4, 3), c(0, 4, 0, 3), points, w = points$mass)
+#'
+#' # A density grid of random points, drawn with image().
+#' set.seed(1)
+#' d <- c(40, 30)
+#' e <- c(-4, 4, -3, 3)
+#' m <- count_in_cells(d, e, rnorm(1e4), rnorm(1e4))
+#' image(x_from_col(d, e, 0:39), rev(y_from_row(d, e, 0:29)),
+#'       t(m[nrow(m):1, ]), xlab = "x", ylab = "y", asp = 1)
+count_in_cells <- function(dimension, extent, x, y, w = NULL) {
+  args <- read_args(c("x", "y", "w"), optional = "y")
+  points <- read_points(args, c("x", "y"), point_names$xy, args$call)
+  answer(.Call(count_in_cells_, args$dimension, args$extent, points$a,
+               points$b, points$columns, args$w), args$call, points$labels)
+}

@@ -1,0 +1,96 @@
+#include "axis-rule.h"
+
+#include <stdint.h>
+#include <string.h>
+
+#include "count.h"
+#include "grid-rule.h"
+#include "read.h"
+#include "result.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// Asks Linux to back the n doubles at p with huge pages where it can: the
+// points land anywhere in the matrix, and with 4 KiB pages nearly every one
+// of them misses the processor's table of pages, and the first write to
+// each page costs a fault of its own. Only the whole 2 MiB pages within
+// the matrix are asked for; elsewhere, and where the system declines, the
+// pages stay as they are and nothing changes but the time.
+void prefer_huge_pages(double *p, R_xlen_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const uintptr_t huge = static_cast<uintptr_t>(1) << 21;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(p);
+  const uintptr_t end = begin + sizeof(double) * static_cast<uintptr_t>(n);
+  const uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+  const uintptr_t last = end & ~(huge - 1);
+  if (last > first) {
+    madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+  }
+#else
+  static_cast<void>(p);
+  static_cast<void>(n);
+#endif
+}
+
+} // namespace
+
+extern "C" {
+
+SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y,
+                     SEXP columns, SEXP w) {
+  Fault fault;
+  Grid g;
+  Values vx;
+  Values vy;
+  Values vw;
+  bool weighted;
+  if (!read_grid(dimension, extent, &g, &fault) ||
+      !read_countable(g, &fault) ||
+      !read_points(x, "x", y, "y", columns, false, &vx, &vy, &fault) ||
+      !read_weights(w, "w", pair_length(vx, vy), &vw, &weighted, &fault)) {
+    return fault_report(fault);
+  }
+  const R_xlen_t nrow = g.nrow;
+  SEXP out = Rf_protect(new_matrix(nrow, g.ncol, nullptr));
+  SEXP left_out = Rf_protect(Rf_allocVector(REALSXP, 1));
+  double *res = REAL(out);
+  prefer_huge_pages(res, XLENGTH(out));
+  memset(res, 0, sizeof(double) * static_cast<size_t>(XLENGTH(out)));
+  const auto place = place_of_point(g);
+  double outside = 0;
+  // The element of the matrix, column by column, that holds a point; -1 for
+  // none.
+  const auto element = [&](double px, double py) -> R_xlen_t {
+    double row;
+    double col;
+    if (!place(px, py, &row, &col)) {
+      outside += 1;
+      return -1;
+    }
+    return static_cast<R_xlen_t>(col) * nrow + static_cast<R_xlen_t>(row);
+  };
+  if (weighted) {
+    with_values(vw, [&](auto weight) {
+      each_pair(vx, vy, [&](R_xlen_t i, double px, double py) {
+        const R_xlen_t e = element(px, py);
+        if (e >= 0) res[e] += weight[i];
+      });
+      return 0;
+    });
+  } else {
+    each_pair(vx, vy, [&](R_xlen_t, double px, double py) {
+      const R_xlen_t e = element(px, py);
+      if (e >= 0) res[e] += 1;
+    });
+  }
+  REAL(left_out)[0] = outside;
+  Rf_setAttrib(out, Rf_install("left_out"), left_out);
+  Rf_unprotect(2);
+  return out;
+}
+
+} // extern "C"

@@ -1,0 +1,20 @@
+#ifndef KELBIM_COUNT_H
+#define KELBIM_COUNT_H
+
+#define R_NO_REMAP
+#include <Rinternals.h>
+
+// The .Call routine of points counted in cells: the grid and the points as
+// cell_from_xy_ takes them (grid.h), and `w`, NULL or a weight per point
+// (read.h). It returns a new double matrix of nrow rows, from the top, and
+// ncol columns, with the number of points in each cell or the sum of their
+// weights, and the attribute "left_out", the number of points off the grid
+// or with a missing coordinate; or a fault report when an argument is bad.
+// Registered, not exported.
+extern "C" {
+
+SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y,
+                     SEXP columns, SEXP w);
+}
+
+#endif

@@ -1,0 +1,47 @@
+#ifndef KELBIM_RESULT_H
+#define KELBIM_RESULT_H
+
+#define R_NO_REMAP
+#include <Rinternals.h>
+
+#include "read.h"
+
+// The results of the routines: new vectors and matrices, each filled in one
+// pass.
+extern "C" {
+
+// A new double matrix of nrow rows and ncol columns, unprotected, its
+// elements not yet written. Its dimensions are doubles, which R takes for a
+// matrix of any length. colnames, when not nullptr, holds ncol names for the
+// columns.
+SEXP new_matrix(R_xlen_t nrow, R_xlen_t ncol, const char *const *colnames);
+}
+
+namespace {
+
+// A new double vector as long as v, element i being f(v[i]).
+template <typename F> SEXP map_values(const Values &v, F f) {
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, v.length));
+  double *res = REAL(out);
+  const R_xlen_t len = v.length;
+  with_values(v, [&](auto x) {
+    for (R_xlen_t i = 0; i < len; i++) res[i] = f(x[i]);
+    return 0;
+  });
+  Rf_unprotect(1);
+  return out;
+}
+
+// A new double vector of f over the elements of a and b, recycled as R
+// recycles them: as long as the longer, or empty when either is.
+template <typename F> SEXP map_pairs(const Values &a, const Values &b, F f) {
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, pair_length(a, b)));
+  double *res = REAL(out);
+  each_pair(a, b, [&](R_xlen_t i, double xa, double xb) { res[i] = f(xa, xb); });
+  Rf_unprotect(1);
+  return out;
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,139 @@
+# count_in_cells(): the cells of cell_from_xy(), counted in one pass, in a
+# matrix as the grid is drawn.
+
+# Points over a grid: on every bound and next to it, scattered over the
+# extent and a little beyond, and with missing and infinite coordinates.
+points_over <- function(g, n) {
+  e <- g$extent
+  along <- function(min, max, cells) {
+    bounds <- min + (0:cells) * ((max - min) / cells)
+    width <- max - min
+    c(bounds, bounds * (1 + 2^-52), stats::runif(n, min - width / 50, max + width / 50))
+  }
+  x <- along(e[1], e[2], g$dimension[1])
+  y <- along(e[3], e[4], g$dimension[2])
+  m <- max(length(x), length(y))
+  x <- c(sample(x, m, replace = TRUE), NA, NaN, Inf, 0)
+  y <- c(sample(y, m, replace = TRUE), 0, 1, 1, -Inf)
+  list(x = x, y = y)
+}
+
+# The count as R writes it from cell_from_xy(): tabulated cells, row by row.
+tabulated <- function(g, x, y, w = NULL) {
+  cells <- cell_from_xy(g, x, y)
+  ncell <- prod(g$dimension)
+  counts <- if (is.null(w)) {
+    tabulate(cells + 1, ncell)
+  } else {
+    inside <- !is.na(cells)
+    sums <- numeric(ncell)
+    for (i in which(inside)) sums[cells[i] + 1] <- sums[cells[i] + 1] + w[i]
+    sums
+  }
+  m <- matrix(as.double(counts), g$dimension[2], g$dimension[1], byrow = TRUE)
+  structure(m, left_out = as.double(sum(is.na(cells))))
+}
+
+test_that("the count is tabulate() of cell_from_xy(), in rows from the top", {
+  set.seed(31)
+  check <- function(k) {
+    g <- small_grid(40L)
+    p <- points_over(g, 500)
+    w <- if (k %% 2 == 0) stats::runif(length(p$x)) else NULL
+    got <- count_in_cells(g, p$x, p$y, w = w)
+    want <- tabulated(g, p$x, p$y, w)
+    if (!identical(got, want)) {
+      paste(describe_grid(g), if (is.null(w)) "counted" else "weighted",
+            difference(got, want), "left out", attr(got, "left_out"),
+            "for", attr(want, "left_out"))
+    }
+  }
+  expect_no_failures(failures(100, check), 100, "count_in_cells")
+})
+
+# Each row: a grid, points and weights, and the count by rows, "|" between
+# rows, with the number left out.
+count_cases <- data.frame(
+  dimension = I(list(c(1, 1), c(1, 1), c(3, 1), c(1, 3), c(2, 2), c(2, 2),
+                     c(2, 2), c(2, 2), c(2, 2))),
+  x = I(list(0.5, c(5, NA), c(0, 1, 2, 3, 3.1), c(0.5, 0.5, 0.5, 0.5),
+             double(), c(0.5, 1.5), 1, c(0.5, 1.5, 1.5), c(0.5, 0.5))),
+  y = I(list(0.5, c(0.5, 0.5), 0.5, c(0, 1, 3, 3.5), double(), c(1.5, 0.5),
+             c(0.5, 1.5, NaN), 1.5, c(1.5, 1.5))),
+  w = I(list(NULL, NULL, NULL, NULL, NULL, NULL, NULL, c(1, 2, 4),
+             c(1, NA))),
+  extent = I(list(c(0, 1, 0, 1), c(0, 1, 0, 1), c(0, 3, 0, 1), c(0, 1, 0, 3),
+                  c(0, 2, 0, 2), c(0, 2, 0, 2), c(0, 2, 0, 2), c(0, 2, 0, 2),
+                  c(0, 2, 0, 2))),
+  want = c(
+    # One cell, and points off it.
+    "1", "0",
+    # One row: the edges belong to the cells along them.
+    "1 1 2",
+    # One column, rows from the top; a point on an inner bound is in the
+    # cell below it.
+    "1 | 0 | 2",
+    # No points; the top-left and bottom-right cells; x recycled.
+    "0 0 | 0 0", "1 0 | 0 1", "0 1 | 0 1",
+    # Weights summed, and an NA weight makes its cell NA.
+    "1 6 | 0 0", "NA 0 | 0 0"
+  ),
+  left_out = c(0, 2, 1, 1, 0, 0, 1, 0, 0),
+  stringsAsFactors = FALSE
+)
+
+test_that("1 x 1, one row, one column, no points, weights and NA weights", {
+  problems <- character()
+  for (k in seq_len(nrow(count_cases))) {
+    case <- count_cases[k, ]
+    got <- count_in_cells(case$dimension[[1]], case$extent[[1]], case$x[[1]],
+                          case$y[[1]], case$w[[1]])
+    rows <- strsplit(strsplit(case$want, " | ", fixed = TRUE)[[1]], " ")
+    values <- suppressWarnings(as.double(unlist(rows)))
+    want <- structure(matrix(values, case$dimension[[1]][2], byrow = TRUE),
+                      left_out = case$left_out)
+    if (!identical(got, want)) {
+      problems <- c(problems, sprintf("case %d: got %s, left out %s", k,
+                                      show_rows(got), attr(got, "left_out")))
+    }
+  }
+  expect_no_failures(problems, nrow(count_cases), "count_in_cells")
+})
+
+test_that("points come in every form that cell_from_xy() takes", {
+  g <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
+  x <- c(0.5, 1.5, 3.9, 5, 0.1)
+  y <- c(2.5, 0.5, 0.1, 1, 2.9)
+  want <- count_in_cells(g$dimension, g$extent, x, y)
+  forms <- list(
+    matrix = count_in_cells(g$dimension, g$extent, cbind(x, y)),
+    unnamed_matrix = count_in_cells(g$dimension, g$extent, unname(cbind(x, y))),
+    data_frame = count_in_cells(g, data.frame(id = 1:5, lat = y, lon = x)),
+    named = count_in_cells(g, y = y, x = x),
+    integers = count_in_cells(c(4L, 3L), c(0L, 4L, 0L, 3L), x, y)
+  )
+  problems <- unlist(Map(function(name, got) {
+    if (!identical(got, want)) name
+  }, names(forms), forms))
+  expect_no_failures(problems, length(forms), "point forms")
+})
+
+test_that("the count is terra's rasterize() of the points with length", {
+  skip_without_peer("terra")
+  set.seed(32)
+  check <- function(k) {
+    g <- small_grid(50L)
+    e <- g$extent
+    n <- 2000
+    xy <- cbind(stats::runif(n, e[1], e[2]), stats::runif(n, e[3], e[4]))
+    r <- as_raster(g)
+    theirs <- terra::rasterize(terra::vect(xy, crs = "local"), r, fun = "length")
+    theirs <- terra::as.matrix(theirs, wide = TRUE)
+    theirs[is.na(theirs)] <- 0
+    got <- count_in_cells(g, xy)
+    if (!identical(unclass(got)[seq_along(got)], as.double(theirs))) {
+      paste(describe_grid(g), difference(c(got), as.double(theirs)))
+    }
+  }
+  expect_no_failures(failures(20, check), 20, "count_in_cells against terra")
+})
