@@ -46,7 +46,9 @@
 #'
 #' Every result is a new double vector, exact to the last bit: each
 #' subtraction, division, product and sum is rounded to double on its own,
-#' whatever compiler flags the package was built with.
+#' at -O2 or -O3 and even where flags allow fused multiply-add
+#' (-ffp-contract=fast), but not under -ffast-math or its parts, which let
+#' the compiler reorder arithmetic and replace division.
 #'
 #' Inputs that cannot describe an axis, or that cannot be converted without
 #' changing their value, are refused with an error of class `kelbim_error`
