@@ -4,9 +4,10 @@
 # count), for tools/test-emulated.
 #   results.R reference FILE: makes the calls (a fixed seed) and saves them
 #     with the results of the installed build, on the reference platform.
-#   results.R compare FILE: makes the saved calls with the installed build
-#     and prints how many elements of each row's results differ, then a last
-#     line "mismatches N" with their total.
+#   results.R compare FILE LIB...: makes the saved calls with the build
+#     installed in each library LIB in turn, in one R process, and prints how
+#     many elements of each row's results differ, then a line
+#     "mismatches LIB N" with their total.
 # The calls are saved rather than made again, since R's own arithmetic on
 # another platform (10^x in random_grid) need not give the same inputs. The
 # results are saved as bytes in one byte order, so that a big-endian platform
@@ -251,23 +252,35 @@ mismatches <- function(got, want) {
   sum(colSums(got$bytes != want$bytes) > 0)
 }
 
-run <- function(made) lapply(made, function(cl) as_bits(eval(cl, globalenv())))
+# The results of the calls, evaluated where `functions` holds kelbim's
+# exported functions.
+run <- function(made, functions) {
+  lapply(made, function(cl) as_bits(eval(cl, functions)))
+}
 
-args <- commandArgs(trailingOnly = TRUE)
-mode <- args[1]
-file <- args[2]
-suppressPackageStartupMessages(library(kelbim))
-if (mode == "reference") {
-  made <- lapply(make_grids(100), function(g) lapply(calls, function(f) f(g)))
-  check_rows(made[[1]])
-  saveRDS(list(calls = made, bits = lapply(made, run)), file,
-          compress = FALSE)
-} else if (mode == "compare") {
-  cat(sprintf("  %s R, kelbim from %s\n", R.version$arch,
-              dirname(find.package("kelbim"))))
-  ref <- readRDS(file)
+# kelbim's exported functions, in an environment whose parent is base (where
+# .Call is).
+exported <- function() {
+  functions <- new.env(parent = baseenv())
+  for (name in getNamespaceExports("kelbim")) {
+    assign(name, getExportedValue("kelbim", name), envir = functions)
+  }
+  functions
+}
+
+# Loads the build in library `lib` and compares its results with the
+# reference's, then unloads it, shared library and all, so that the next
+# build's is the one that runs.
+compare <- function(ref, lib) {
+  loadNamespace("kelbim", lib.loc = lib)
+  dll <- normalizePath(getLoadedDLLs()[["kelbim"]][["path"]])
+  cat(sprintf("  %s R, kelbim from %s\n", R.version$arch, dll))
+  if (!startsWith(dll, normalizePath(lib))) {
+    stop("kelbim's shared library is not the one in ", lib, call. = FALSE)
+  }
   check_rows(ref$calls[[1]])
-  got <- lapply(ref$calls, run)
+  functions <- exported()
+  got <- lapply(ref$calls, run, functions)
   rows <- names(ref$calls[[1]])
   counts <- vapply(rows, function(r) {
     sum(mapply(function(g, w) mismatches(g[[r]], w[[r]]), got, ref$bits))
@@ -279,7 +292,23 @@ if (mode == "reference") {
       sep = "")
   known <- eval(ref$calls[[1]]$coord_centre_)[4]
   cat(sprintf("  cell 3 of 5 over (-1, 1): %.17g\n", known))
-  cat("mismatches", sum(counts), "\n")
+  cat("mismatches", lib, sum(counts), "\n")
+  unloadNamespace("kelbim")
+  library.dynam.unload("kelbim", file.path(lib, "kelbim"))
+}
+
+args <- commandArgs(trailingOnly = TRUE)
+mode <- args[1]
+file <- args[2]
+if (mode == "reference" && length(args) == 2) {
+  loadNamespace("kelbim")
+  made <- lapply(make_grids(100), function(g) lapply(calls, function(f) f(g)))
+  check_rows(made[[1]])
+  saveRDS(list(calls = made, bits = lapply(made, run, exported())), file,
+          compress = FALSE)
+} else if (mode == "compare" && length(args) > 2) {
+  ref <- readRDS(file)
+  for (lib in args[-(1:2)]) compare(ref, lib)
 } else {
-  stop("usage: results.R reference|compare FILE")
+  stop("usage: results.R reference FILE | compare FILE LIB...")
 }
