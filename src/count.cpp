@@ -36,6 +36,18 @@ void prefer_huge_pages(double *p, R_xlen_t n) {
 #endif
 }
 
+// How many points are placed before they are added to the matrix.
+const int block = 256;
+
+// Asks the processor to fetch the line that p is on, to be written.
+inline void fetch_ahead(double *p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p, 1);
+#else
+  static_cast<void>(p);
+#endif
+}
+
 } // namespace
 
 extern "C" {
@@ -62,30 +74,43 @@ SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y,
   memset(res, 0, sizeof(double) * static_cast<size_t>(XLENGTH(out)));
   const auto place = place_of_point(g);
   double outside = 0;
-  // The element of the matrix, column by column, that holds a point; -1 for
-  // none.
-  const auto element = [&](double px, double py) -> R_xlen_t {
-    double row;
-    double col;
-    if (!place(px, py, &row, &col)) {
-      outside += 1;
-      return -1;
-    }
-    return static_cast<R_xlen_t>(col) * nrow + static_cast<R_xlen_t>(row);
+  // The points' elements of the matrix, column by column, are found a
+  // block at a time and then added to, in the points' order. Each addition
+  // lands anywhere in the matrix and waits for memory; found together and
+  // fetched ahead, many of them are in flight at once, where one loop that
+  // finds and adds each point in turn leaves the processor waiting on one
+  // or two. Sums add in the points' order all the same.
+  R_xlen_t found[block];
+  R_xlen_t point[block];
+  int pending = 0;
+  const auto add_pending = [&](auto weight) {
+    for (int j = 0; j < pending; j++) res[found[j]] += weight(point[j]);
+    pending = 0;
+  };
+  const auto count = [&](auto weight) {
+    each_pair(vx, vy, [&](R_xlen_t i, double px, double py) {
+      double row;
+      double col;
+      if (!place(px, py, &row, &col)) {
+        outside += 1;
+        return;
+      }
+      const R_xlen_t e =
+          static_cast<R_xlen_t>(col) * nrow + static_cast<R_xlen_t>(row);
+      fetch_ahead(res + e);
+      found[pending] = e;
+      point[pending] = i;
+      if (++pending == block) add_pending(weight);
+    });
+    add_pending(weight);
   };
   if (weighted) {
-    with_values(vw, [&](auto weight) {
-      each_pair(vx, vy, [&](R_xlen_t i, double px, double py) {
-        const R_xlen_t e = element(px, py);
-        if (e >= 0) res[e] += weight[i];
-      });
+    with_values(vw, [&](auto w) {
+      count([&](R_xlen_t i) { return static_cast<double>(w[i]); });
       return 0;
     });
   } else {
-    each_pair(vx, vy, [&](R_xlen_t, double px, double py) {
-      const R_xlen_t e = element(px, py);
-      if (e >= 0) res[e] += 1;
-    });
+    count([](R_xlen_t) { return 1.0; });
   }
   REAL(left_out)[0] = outside;
   Rf_setAttrib(out, Rf_install("left_out"), left_out);
