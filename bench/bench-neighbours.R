@@ -87,19 +87,24 @@ jobs <- list(
        ours = quote(cell_from_cell(dimension, extent, every, to)),
        theirs = quote(cellFromXY(to_r, xyFromCell(r, every1)))),
   list(name = "count_in_cells", size = "xy",
-       against = "terra rasterize(points, r, fun = \"length\")", goal = 1 / 50,
-       # rasterize() takes a minute or more here: 3 samples.
-       reps = 3,
-       ours = quote(count_in_cells(dimension, extent, xy)),
-       theirs = quote(rasterize(points, r, fun = "length"))),
-  list(name = "count_in_cells", size = "xy",
        against = "matrix(tabulate(cell_from_xy() + 1), byrow = TRUE)",
        goal = 1 / 1.4,
        ours = quote(count_in_cells(dimension, extent, xy)),
        theirs = quote(matrix(tabulate(cell_from_xy(dimension, extent, xy) + 1,
                                       nrow * ncol),
-                             nrow, ncol, byrow = TRUE)))
+                             nrow, ncol, byrow = TRUE))),
+  list(name = "count_in_cells", size = "xy",
+       against = "terra rasterize(points, r, fun = \"length\")", goal = 1 / 50,
+       # rasterize() takes a minute or more here: 3 samples.
+       reps = 3,
+       ours = quote(count_in_cells(dimension, extent, xy)),
+       theirs = quote(rasterize(points, r, fun = "length")))
 )
+# Once rasterize() has run, R's later vectors of this size come from memory
+# that the process already holds, and cost no first writes to new pages: the
+# count against tabulate() again, in that state.
+jobs[[5]] <- jobs[[3]]
+jobs[[5]]$against <- paste(jobs[[3]]$against, "after rasterize()")
 
 # Both sides must give the same answer; checked outside the timing. terra
 # gives NaN where kelbim gives NA, and rasterize() NA for an empty cell.
@@ -114,11 +119,19 @@ check_agreement <- function(env) {
     theirs[is.nan(theirs)] <- NA
     stopifnot(identical(ours, theirs))
     ours <- count_in_cells(dimension, extent, xy)
+    tabulated <- eval(jobs[[3]]$theirs)
+    stopifnot(identical(c(ours), as.double(tabulated)))
+  })
+}
+
+# The same for rasterize(), after the timings, since it changes the state of
+# the process's memory (see above).
+check_rasterize <- function(env) {
+  with(env, {
+    ours <- count_in_cells(dimension, extent, xy)
     theirs <- as.matrix(rasterize(points, r, fun = "length"), wide = TRUE)
     theirs[is.na(theirs)] <- 0
     stopifnot(identical(c(ours), as.double(theirs)))
-    tabulated <- eval(jobs[[4]]$theirs)
-    stopifnot(identical(c(ours), as.double(tabulated)))
   })
 }
 
@@ -144,6 +157,7 @@ for (j in jobs) {
   cat(sprintf("%-15s n=%-6g ratio %.4f (%.1fx faster) against %s\n", j$name,
               n, ratio, 1 / ratio, j$against))
 }
+check_rasterize(env)
 tab <- do.call(rbind, rows)
 result_size <- format(as_bench_bytes(8 * prod(env$dimension)))
 

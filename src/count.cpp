@@ -1,6 +1,5 @@
 #include "axis-rule.h"
 
-#include <stdint.h>
 #include <string.h>
 
 #include "count.h"
@@ -8,33 +7,7 @@
 #include "read.h"
 #include "result.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace {
-
-// Asks Linux to back the n doubles at p with huge pages where it can: the
-// points land anywhere in the matrix, and with 4 KiB pages nearly every one
-// of them misses the processor's table of pages, and the first write to
-// each page costs a fault of its own. Only the whole 2 MiB pages within
-// the matrix are asked for; elsewhere, and where the system declines, the
-// pages stay as they are and nothing changes but the time.
-void prefer_huge_pages(double *p, R_xlen_t n) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const uintptr_t huge = static_cast<uintptr_t>(1) << 21;
-  const uintptr_t begin = reinterpret_cast<uintptr_t>(p);
-  const uintptr_t end = begin + sizeof(double) * static_cast<uintptr_t>(n);
-  const uintptr_t first = (begin + huge - 1) & ~(huge - 1);
-  const uintptr_t last = end & ~(huge - 1);
-  if (last > first) {
-    madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-  }
-#else
-  static_cast<void>(p);
-  static_cast<void>(n);
-#endif
-}
 
 // How many points are placed before they are added to the matrix.
 const int block = 256;

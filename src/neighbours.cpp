@@ -62,6 +62,9 @@ SEXP adjacent_cells_(SEXP dimension, SEXP cell, SEXP directions, SEXP wrap) {
   const R_xlen_t len = v.length;
   SEXP out = Rf_protect(new_matrix(len, n.count, n.names));
   double *res = REAL(out);
+  // A matrix of n.count doubles for each cell: its first writes would cost
+  // more than the loop that makes them.
+  prefer_huge_pages(res, XLENGTH(out));
   const double cells = static_cast<double>(g.ncol) * g.nrow;
   const int64_t width = g.ncol;
   const int64_t height = g.nrow;

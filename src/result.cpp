@@ -1,5 +1,11 @@
 #include "result.h"
 
+#include <stdint.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 extern "C" {
 
 SEXP new_matrix(R_xlen_t nrow, R_xlen_t ncol, const char *const *colnames) {
@@ -20,6 +26,22 @@ SEXP new_matrix(R_xlen_t nrow, R_xlen_t ncol, const char *const *colnames) {
   }
   Rf_unprotect(2);
   return out;
+}
+
+void prefer_huge_pages(double *p, R_xlen_t n) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const uintptr_t huge = static_cast<uintptr_t>(1) << 21;
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(p);
+  const uintptr_t end = begin + sizeof(double) * static_cast<uintptr_t>(n);
+  const uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+  const uintptr_t last = end & ~(huge - 1);
+  if (last > first) {
+    madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+  }
+#else
+  static_cast<void>(p);
+  static_cast<void>(n);
+#endif
 }
 
 } // extern "C"

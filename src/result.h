@@ -15,6 +15,14 @@ extern "C" {
 // matrix of any length. colnames, when not nullptr, holds ncol names for the
 // columns.
 SEXP new_matrix(R_xlen_t nrow, R_xlen_t ncol, const char *const *colnames);
+
+// Asks Linux to back the n doubles at p, a large result about to be
+// written, with huge pages where it can: each first write to a 4 KiB page
+// costs a fault of its own, and each scattered write to a large matrix of
+// such pages misses the processor's table of pages. Only the whole 2 MiB
+// pages within the result are asked for; elsewhere, and where the system
+// declines, the pages stay as they are and nothing changes but the time.
+void prefer_huge_pages(double *p, R_xlen_t n);
 }
 
 namespace {
