@@ -91,9 +91,13 @@ SEXP cell_from_rowcol_(SEXP dimension, SEXP row, SEXP col, SEXP columns) {
   const int64_t width = g.ncol;
   const double na = R_NaReal;
   return map_pairs(vr, vc, [&](double r, double c) {
-    const int64_t i = item(r, rows);
-    const int64_t j = item(c, cols);
-    return (i < 0 || j < 0) ? na : static_cast<double>(i * width + j);
+    // Tested as doubles before either is converted. Converting each to a
+    // row or column of -1 for none, then testing both, let clang's
+    // vectorised loop for POWER drop a row of -0 that shares its pair of
+    // lanes with a NaN.
+    if (!(r >= 0 && r < rows && c >= 0 && c < cols)) return na;
+    return static_cast<double>(static_cast<int64_t>(r) * width +
+                               static_cast<int64_t>(c));
   });
 }
 
