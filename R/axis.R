@@ -25,7 +25,7 @@
 #' coord_centre(3, c(-5, 5))
 coord_centre <- function(n, range) {
   if (missing(n) || missing(range)) abort_missing()
-  answer(.Call(axis_centres_, n, read_range(range, sys.call())), sys.call())
+  answer(.Call(axis_centres_, n, range), sys.call())
 }
 
 #' Centre coordinates of cells given by index
@@ -59,8 +59,7 @@ coord_centre <- function(n, range) {
 #' coord_from_index(10, c(0, 100), cells - 1)
 coord_from_index <- function(n, range, index) {
   if (missing(n) || missing(range) || missing(index)) abort_missing()
-  answer(.Call(axis_index_centres_, n, read_range(range, sys.call()), index),
-         sys.call())
+  answer(.Call(axis_index_centres_, n, range, index), sys.call())
 }
 
 #' Cell indices of coordinates
@@ -94,6 +93,5 @@ coord_from_index <- function(n, range, index) {
 #' index_from_coord(10, c(0, 100), coord_from_index(10, c(0, 100), i))
 index_from_coord <- function(n, range, coord) {
   if (missing(n) || missing(range) || missing(coord)) abort_missing()
-  answer(.Call(axis_indices_, n, read_range(range, sys.call()), coord),
-         sys.call())
+  answer(.Call(axis_indices_, n, range, coord), sys.call())
 }

@@ -53,6 +53,24 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "missing", "missing", "`{argument}` is missing, with no default."
 ))
 
+# The messages of regions of a grid (R/region.R, src/region.cpp).
+fault_messages <- rbind(fault_messages, matrix(ncol = 3L, byrow = TRUE, c(
+  "extent", "step", "`{argument}` gives cells {value} wide over {limit} {other}; regions need cells of a finite width above 0.",
+  "snap", "type", "`{argument}` must be \"out\", \"in\" or \"near\", not {type}.",
+  "snap", "length", "`{argument}` must be a single string, \"out\", \"in\" or \"near\", not {value} strings.",
+  "snap", "value", "`{argument}` must be \"out\", \"in\" or \"near\".",
+  "window", "type", "`{argument}` must be numeric, c(col, row, ncol, nrow), not {type}.",
+  "window", "length", "`{argument}` must have length 4, c(col, row, ncol, nrow), not {value}.",
+  "window", "names", "`{argument}` must be named c(col, row, ncol, nrow), in any order, or not named; its names are {names}.",
+  "window", "whole", "`{argument}` must hold whole numbers; element {element} is {value}.",
+  "window", "large", "`{argument}` must hold numbers of at most {limit}; element {element} is {value}.",
+  "window", "small", "`{argument}` must hold numbers of {limit} or more; element {element} is {value}.",
+  "window", "columns", "`{argument}` must lie on the grid: its last column is {value}, and the grid's is {limit}.",
+  "window", "rows", "`{argument}` must lie on the grid: its last row is {value}, and the grid's is {limit}.",
+  "region", "empty", "`{argument}` holds no cell of the grid with snap = \"{other}\", so there is no grid to crop.",
+  "region", "long", "`{argument}` holds {value} cells with snap = \"{other}\", more than an R vector can hold ({limit})."
+)))
+
 # Stops with the kelbim_error of a fault: `fault` is a list with the kind
 # and problem that pick its message, the argument's name, and the fields the
 # message uses. `labels` maps the names of arguments as the routines know
@@ -73,6 +91,7 @@ abort_fault <- function(fault, call, labels = NULL, parent = NULL) {
   fields$object <- NULL
   fields$argument <- argument
   fields$type <- fields$type %||% describe(fault$object)
+  fields$names <- fields$names %||% names(fault$object)
   fields$name <- fields$name %||% element_name(fault$kind, element)
   if (fault$kind == "extent" && fault$problem == "order") {
     fields$other <- c("xmax", NA, "ymax")[element]

@@ -22,6 +22,16 @@
 #'   columns, rows and cells;
 #' * [plot_grid()]: a picture of a grid and its numbers.
 #'
+#' A region is an extent over part of a grid; its bounds go to grid lines by
+#' `snap`, `"out"`, `"in"` or `"near"`, and a bound within 1e-7 of a cell of
+#' a line is on it:
+#'
+#' * [window_from_extent()], [extent_from_window()], [align_extent()]: the
+#'   window of cells that a region covers, the extent of a window, and a
+#'   region with its bounds on grid lines;
+#' * [crop_grid()], [cells_in_extent()]: the grid and the cell numbers of a
+#'   region's window.
+#'
 #' Between cells, grids and points:
 #'
 #' * [adjacent_cells()]: the neighbours of cells;
@@ -36,7 +46,9 @@
 #'
 #' Every result is a new double vector, exact to the last bit: each
 #' subtraction, division, product and sum is rounded to double on its own,
-#' whatever compiler flags the package was built with.
+#' at -O2 or -O3 and even where flags allow fused multiply-add
+#' (-ffp-contract=fast), but not under -ffast-math or its parts, which let
+#' the compiler reorder arithmetic and replace division.
 #'
 #' Inputs that cannot describe an axis, or that cannot be converted without
 #' changing their value, are refused with an error of class `kelbim_error`

@@ -17,13 +17,13 @@
 #' plot_axis(4, c(-1, 1), coord = c(-1, -0.5, 0.2, 1.5))
 plot_axis <- function(n = 5, range = c(0, 10), coord = NULL) {
   call <- sys.call()
-  range <- read_range(range, call)
   # The routines read n and range, and refuse them as the computing
-  # functions do; then n is a whole number and range two numbers.
+  # functions do; then n is a whole number and range two finite numbers.
   answer(.Call(axis_index_centres_, n, range, integer()), call)
   read_drawable(n, 1, "n", call)
   n <- as.integer(n)
-  range <- as.double(range)
+  # Read by name or by position, the range holds min < max.
+  range <- sort(as.double(range))
   centres <- answer(.Call(axis_index_centres_, n, range, seq_len(n) - 1L),
                     call)
   min <- range[1L]

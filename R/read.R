@@ -1,10 +1,10 @@
 # The argument layer, R's side. Each kind of argument is read in one place:
 #
-#   count, range, whole numbers,   the native readers (src/read.h), which
-#   coordinates, and the values    check and convert plain vectors where they
-#   of dimension and extent        lie and report faults without raising
-#   names of dimension, extent     by_name(), below
-#   and range
+#   count, range (by name too),    the native readers (src/read.h), which
+#   whole numbers, coordinates,    check and convert plain vectors where they
+#   and the values of dimension    lie and report faults without raising
+#   and extent
+#   names of dimension and extent  by_name(), below
 #   grid objects (rasters,         read_grid() and grid_object(), below
 #   stars, lists)
 #   extent objects (SpatExtent,    extent_object(), below
@@ -198,21 +198,6 @@ by_name <- function(x, expected, kind, argument, call) {
     abort_input(kind, "names", argument, call, names = given)
   }
   x[expected]
-}
-
-# A range, c(min, max), in that order when it is named: min and max, or the
-# xmin and xmax or ymin and ymax of an extent.
-read_range <- function(range, call) {
-  given <- names(range)
-  if (is.null(given) || is.object(range) || !is.atomic(range)) {
-    return(range)
-  }
-  for (pair in list(c("min", "max"), c("xmin", "xmax"), c("ymin", "ymax"))) {
-    if (setequal(given, pair) && !anyDuplicated(given)) {
-      return(range[pair])
-    }
-  }
-  abort_input("range", "names", "range", call, names = given)
 }
 
 # The names that say which columns of a matrix or data frame are which.

@@ -33,11 +33,6 @@ compare <- function(ours, theirs, env, n) {
   cbind(ours = t$a, theirs = t$b)
 }
 
-allocated <- function(expr, env) {
-  m <- eval(substitute(bench_memory(e), list(e = expr)), env)
-  as.numeric(m$mem_alloc)
-}
-
 # A grid of n cells, 4 columns for every 2.5 rows over the whole globe, its
 # terra raster, n random points over the extent and a little beyond, and the
 # n cells in random order.
@@ -104,20 +99,7 @@ for (n in sizes) {
 }
 tab <- do.call(rbind, rows)
 
-cpu <- if (file.exists("/proc/cpuinfo")) {
-  sub(".*:\\s*", "", grep("^model name", readLines("/proc/cpuinfo"),
-                          value = TRUE)[1])
-} else {
-  Sys.info()[["machine"]]
-}
-lines <- c(
-  sprintf("Machine: %s, %d cores; %s; %s.", cpu, parallel::detectCores(),
-          R.version.string, format(Sys.time(), "%Y-%m-%d %H:%M UTC",
-                                   tz = "UTC")),
-  sprintf("kelbim %s, terra %s, bench %s. Goal at n = 1e7: ratio <= %.3f.",
-          packageVersion("kelbim"), packageVersion("terra"),
-          packageVersion("bench"), goal),
-  "",
+write_results(out, goal, c(
   paste("| function | n | grid | against | time ratio (median) | speed-up",
         "| goal met | kelbim time | terra time | kelbim memory",
         "| terra memory |"),
@@ -125,6 +107,4 @@ lines <- c(
   sprintf("| `%s` | %s | %s | %s | %.3f | %.2fx | %s | %s | %s | %s | %s |",
           tab$fun, tab$n, tab$grid, tab$against, tab$ratio, tab$speedup,
           tab$met, tab$ours, tab$theirs, tab$mem, tab$mem_theirs)
-)
-writeLines(lines, out)
-cat(lines, sep = "\n")
+))

@@ -39,3 +39,37 @@ processor <- function() {
   sprintf("%s (family %s, model %s)", field("model name"), field("cpu family"),
           field("model"))
 }
+
+# Bytes that R records for one evaluation of `expr` in env.
+allocated <- function(expr, env) {
+  m <- eval(substitute(bench_memory(e), list(e = expr)), env)
+  as.numeric(m$mem_alloc)
+}
+
+# The first line of a results file: the machine, R, the time of the run and
+# the load average then.
+machine_line <- function() {
+  load <- if (file.exists("/proc/loadavg")) {
+    paste(strsplit(readLines("/proc/loadavg"), " ")[[1]][1:3], collapse = ", ")
+  } else {
+    "unknown"
+  }
+  sprintf("Machine: %s, %d cores; %s; %s; load average %s.", processor(),
+          parallel::detectCores(), R.version.string,
+          format(Sys.time(), "%Y-%m-%d %H:%M UTC", tz = "UTC"), load)
+}
+
+# Writes a results file of a comparison with terra and prints it: the
+# machine, the versions and the goal, then the lines of the table.
+write_results <- function(out, goal, table) {
+  lines <- c(
+    machine_line(),
+    sprintf("kelbim %s, terra %s, bench %s. Goal at n = 1e7: ratio <= %.3f.",
+            packageVersion("kelbim"), packageVersion("terra"),
+            packageVersion("bench"), goal),
+    "",
+    table
+  )
+  writeLines(lines, out)
+  cat(lines, sep = "\n")
+}

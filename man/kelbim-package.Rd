@@ -32,6 +32,17 @@ columns, rows and cells;
 \item \code{\link[=plot_grid]{plot_grid()}}: a picture of a grid and its numbers.
 }
 
+A region is an extent over part of a grid; its bounds go to grid lines by
+\code{snap}, \code{"out"}, \code{"in"} or \code{"near"}, and a bound within 1e-7 of a cell of
+a line is on it:
+\itemize{
+\item \code{\link[=window_from_extent]{window_from_extent()}}, \code{\link[=extent_from_window]{extent_from_window()}}, \code{\link[=align_extent]{align_extent()}}: the
+window of cells that a region covers, the extent of a window, and a
+region with its bounds on grid lines;
+\item \code{\link[=crop_grid]{crop_grid()}}, \code{\link[=cells_in_extent]{cells_in_extent()}}: the grid and the cell numbers of a
+region's window.
+}
+
 Between cells, grids and points:
 \itemize{
 \item \code{\link[=adjacent_cells]{adjacent_cells()}}: the neighbours of cells;
@@ -47,7 +58,9 @@ counts cells from the min end of the axis (cell 0 touches \code{min}), and
 
 Every result is a new double vector, exact to the last bit: each
 subtraction, division, product and sum is rounded to double on its own,
-whatever compiler flags the package was built with.
+at -O2 or -O3 and even where flags allow fused multiply-add
+(-ffp-contract=fast), but not under -ffast-math or its parts, which let
+the compiler reorder arithmetic and replace division.
 
 Inputs that cannot describe an axis, or that cannot be converted without
 changing their value, are refused with an error of class \code{kelbim_error}

@@ -52,7 +52,8 @@ xy_from_cell(c(4, 3), c(0, 4, 0, 3), c(0, 6, 11, 12))
 
 # The centre of each cell lies in that cell.
 cells <- 0:11
-cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy_from_cell(c(4, 3), c(0, 4, 0, 3), cells))
+grid <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
+cell_from_xy(grid, xy_from_cell(grid, cells))
 }
 \seealso{
 Other grid functions: 

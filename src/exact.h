@@ -17,21 +17,40 @@
 #endif
 
 // Every product passes through rounded() before it is added to anything.
-// The empty asm claims to change its operand, so the compiler has to round
-// the product to double and cannot fuse it into the sum, even under flags
-// that override the pragmas above (clang's -ffp-contract=fast). It emits no
-// instruction. Elsewhere the pragmas alone hold.
+// The empty asm claims to read and change its operand, so the compiler has
+// to hold the product, rounded to double, where the operand says, and cannot
+// fuse it into the sum, even under flags that override the pragmas above
+// (clang's -ffp-contract=fast). Where the operand is a floating-point
+// register it emits no instruction. Elsewhere it is a double in memory, which
+// any target can give and which costs a store and a load; on i386's x87 that
+// store also rounds the product from extended precision to double. A compiler
+// that is neither GCC nor clang gets neither guard.
 #if defined(__GNUC__) && defined(__x86_64__)
 #define KELBIM_OPAQUE(v) __asm__("" : "+x"(v))
 #elif defined(__GNUC__) && defined(__aarch64__)
 #define KELBIM_OPAQUE(v) __asm__("" : "+w"(v))
+#elif defined(__GNUC__) && defined(__powerpc64__)
+#define KELBIM_OPAQUE(v) __asm__("" : "+d"(v))
+#elif defined(__GNUC__) && defined(__s390x__)
+#define KELBIM_OPAQUE(v) __asm__("" : "+f"(v))
+#elif defined(__GNUC__)
+#define KELBIM_OPAQUE(v) __asm__("" : "+m"(v))
 #else
 #define KELBIM_OPAQUE(v) static_cast<void>(v)
 #endif
 
+// Always inlined: after `#pragma GCC optimize`, GCC for POWER and s390x
+// inlines no function on its own ("optimization level attribute mismatch"),
+// and every product would be a call.
+#if defined(__GNUC__)
+#define KELBIM_INLINE inline __attribute__((always_inline))
+#else
+#define KELBIM_INLINE inline
+#endif
+
 namespace {
 
-inline double rounded(double v) {
+KELBIM_INLINE double rounded(double v) {
   KELBIM_OPAQUE(v);
   return v;
 }

@@ -7,6 +7,7 @@
 #include "checks.h"
 #include "axis-read.h"
 #include "grid.h"
+#include "region.h"
 // Neighbours, maps between grids, counts, and the grid routines for C.
 #include "callables.h"
 #include "count.h"
@@ -42,6 +43,12 @@ const R_CallMethodDef call_routines[] = {
     entry("x_from_col_",             &x_from_col_),
     entry("y_from_row_",             &y_from_row_),
     entry("xy_from_cell_",           &xy_from_cell_),
+    // Regions of a grid.
+    entry("window_from_extent_",     &window_from_extent_),
+    entry("extent_from_window_",     &extent_from_window_),
+    entry("align_extent_",           &align_extent_),
+    entry("crop_grid_",              &crop_grid_),
+    entry("cells_in_extent_",        &cells_in_extent_),
     // Neighbours, maps between grids and counts of points in cells.
     entry("adjacent_cells_",         &adjacent_cells_),
     entry("cell_from_cell_",         &cell_from_cell_),

@@ -104,6 +104,26 @@ bool whole_values(SEXP x, const char *argument, const Values &v,
   return true;
 }
 
+// Where min and max lie in a range of two elements: by position when it has
+// no names, or by its names, min and max, xmin and xmax, or ymin and ymax, in
+// either order. False for other names.
+bool bounds_by_name(SEXP range, int *lo, int *hi) {
+  SEXP names = Rf_getAttrib(range, R_NamesSymbol);
+  if (names == R_NilValue) return true;
+  const char *first = CHAR(STRING_ELT(names, 0));
+  const char *second = CHAR(STRING_ELT(names, 1));
+  const char *pairs[][2] = {{"min", "max"}, {"xmin", "xmax"}, {"ymin", "ymax"}};
+  for (const auto &pair : pairs) {
+    if (!strcmp(first, pair[0]) && !strcmp(second, pair[1])) return true;
+    if (!strcmp(first, pair[1]) && !strcmp(second, pair[0])) {
+      *lo = 1;
+      *hi = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Two column numbers from 1 to ncol.
 bool within(const int *column, int ncol) {
   return column[0] >= 1 && column[0] <= ncol && column[1] >= 1 &&
@@ -128,8 +148,13 @@ bool read_range(SEXP range, const char *argument, bool ordered, double *min,
     return false;
   }
   const Values v = values_of(range);
-  *min = value_at(v, 0);
-  *max = value_at(v, 1);
+  int lo = 0;
+  int hi = 1;
+  if (!bounds_by_name(range, &lo, &hi)) {
+    return fail(fault, "range", "names", argument, range);
+  }
+  *min = value_at(v, lo);
+  *max = value_at(v, hi);
   return !ordered || ordered_pair(*min, *max, 1, "range", argument, range, fault);
 }
 
@@ -244,6 +269,85 @@ SEXP fault_report(const Fault &fault) {
   SET_VECTOR_ELT(report, 7, fault.object);
   Rf_unprotect(1);
   return report;
+}
+
+} // extern "C"
+
+// The readers of regions.
+namespace {
+
+const char *const snap_names[] = {"out", "in", "near"};
+
+// The width of the cells of `count` over (min, max) must be finite and above
+// 0; `cells` names them in the fault.
+bool placeable(double min, double max, int count, const char *cells,
+               Fault *fault) {
+  const double step = (max - min) / count;
+  if (R_finite(step) && step > 0) return true;
+  fail(fault, "extent", "step", "extent", R_NilValue, 0, step, count);
+  fault->other = cells;
+  return false;
+}
+
+} // namespace
+
+extern "C" {
+
+bool read_snap(SEXP snap, const char *argument, Snap *mode, Fault *fault) {
+  const char *kind = "snap";
+  if (TYPEOF(snap) != STRSXP || OBJECT(snap)) {
+    return fail(fault, kind, "type", argument, snap);
+  }
+  if (!of_length(snap, 1, kind, argument, fault)) return false;
+  const SEXP s = STRING_ELT(snap, 0);
+  for (int i = 0; s != NA_STRING && i < 3; i++) {
+    if (strcmp(CHAR(s), snap_names[i]) == 0) {
+      *mode = static_cast<Snap>(i);
+      return true;
+    }
+  }
+  return fail(fault, kind, "value", argument, snap);
+}
+
+const char *snap_name(Snap mode) { return snap_names[mode]; }
+
+bool read_window(SEXP window, const char *argument, const Grid &grid,
+                 Window *w, Fault *fault) {
+  const char *kind = "window";
+  int v[4];
+  if (!numbers(window, kind, argument, fault) ||
+      !of_length(window, 4, kind, argument, fault) ||
+      !int_element(window, 2, 0, kind, argument, &v[2], fault) ||
+      !int_element(window, 3, 0, kind, argument, &v[3], fault)) {
+    return false;
+  }
+  if (v[2] == 0 || v[3] == 0) {
+    *w = {NA_REAL, NA_REAL, 0, 0};
+    return true;
+  }
+  if (!int_element(window, 0, 0, kind, argument, &v[0], fault) ||
+      !int_element(window, 1, 0, kind, argument, &v[1], fault)) {
+    return false;
+  }
+  // In doubles, where the sums cannot overflow.
+  const double last_col = static_cast<double>(v[0]) + (v[2] - 1);
+  const double last_row = static_cast<double>(v[1]) + (v[3] - 1);
+  if (last_col >= grid.ncol) {
+    return fail(fault, kind, "columns", argument, window, 0, last_col,
+                grid.ncol - 1);
+  }
+  if (last_row >= grid.nrow) {
+    return fail(fault, kind, "rows", argument, window, 0, last_row,
+                grid.nrow - 1);
+  }
+  *w = {static_cast<double>(v[0]), static_cast<double>(v[1]),
+        static_cast<double>(v[2]), static_cast<double>(v[3])};
+  return true;
+}
+
+bool read_lines(const Grid &grid, Fault *fault) {
+  return placeable(grid.xmin, grid.xmax, grid.ncol, "columns", fault) &&
+         placeable(grid.ymin, grid.ymax, grid.nrow, "rows", fault);
 }
 
 } // extern "C"

@@ -8,7 +8,7 @@
 // is read and checked here and nowhere else:
 //
 //   count        read_count       n of the axis functions
-//   range        read_range       range of the axis functions
+//   range        read_range       range of the axis functions, by name
 //   dimension    read_dimension   c(ncol, nrow) of the grid functions
 //   extent       read_extent      c(xmin, xmax, ymin, ymax)
 //   whole        read_whole       indices, rows, columns and cells
@@ -60,7 +60,8 @@ struct Grid {
 bool read_count(SEXP n, const char *argument, int least, int *count,
                 Fault *fault);
 
-// range: two numbers; with `ordered`, both finite and min < max.
+// range: two numbers, c(min, max) by position or by names (min and max,
+// xmin and xmax, ymin and ymax); with `ordered`, both finite and min < max.
 bool read_range(SEXP range, const char *argument, bool ordered, double *min,
                 double *max, Fault *fault);
 
@@ -123,6 +124,49 @@ inline double value_at(const Values &v, R_xlen_t i) {
 // themselves or Ints, so that loops over either compile to their own code.
 template <typename F> auto with_values(const Values &v, F f) {
   return v.real ? f(v.real) : f(Ints{v.integer});
+}
+
+// The readers of regions (src/region.cpp):
+//
+//   snap         read_snap        how a region's bounds go to grid lines
+//   window       read_window      c(col, row, ncol, nrow) of a grid's cells
+//   lines        read_lines       a grid whose lines doubles can place
+//
+// A region is an extent, read by read_extent.
+extern "C" {
+
+// How the bounds of a region go to grid lines: out to the lines that take
+// in every cell that shares area with the region, in to those that keep
+// only the cells wholly inside it, or each to its nearest line.
+enum Snap { snap_out, snap_in, snap_near };
+
+// snap: one string, "out", "in" or "near".
+bool read_snap(SEXP snap, const char *argument, Snap *mode, Fault *fault);
+
+// The name of a mode, as snap gives it.
+const char *snap_name(Snap mode);
+
+// Some of a grid's cells, as whole numbers in doubles: the first column and
+// row, from 0, and the numbers of columns and rows. ncol or nrow 0 is a
+// window of no cells.
+struct Window {
+  double col;
+  double row;
+  double ncol;
+  double nrow;
+};
+
+// window: four whole numbers, c(col, row, ncol, nrow); ncol and nrow 0 or
+// more, and when neither is 0, col and row 0 or more and the window's last
+// column and row within grid's. When either is 0 the window holds no cells,
+// and its col and row are not read.
+bool read_window(SEXP window, const char *argument, const Grid &grid,
+                 Window *w, Fault *fault);
+
+// A grid whose lines doubles can place: cells of a finite width above 0,
+// (xmax - xmin) / ncol and (ymax - ymin) / nrow, which an extent that spans
+// more than the largest double, or a tiny one over many cells, lacks.
+bool read_lines(const Grid &grid, Fault *fault);
 }
 
 // The readers of neighbours, maps between grids and counts of points in

@@ -37,6 +37,68 @@ xy_from_cell(d, e, c(0, 6, 11))
 xy_from_cell(d, e, c(-1, 12, NA, Inf))
 xy_from_cell(d, e, c(1, 2.5))
 
+## ----regions, echo = FALSE, fig.width = 7, fig.height = 5.5, out.width = "100%"----
+d <- c(8, 6)
+e <- c(0, 8, 0, 6)
+region <- c(1, 5.3, 1.3, 5)
+modes <- c("out", "in", "near")
+colours <- c(out = "#1f5fa8", `in` = "#b8412c", near = "#2e8540")
+old <- par(mar = c(0.5, 0.5, 2.5, 0.5))
+plot.new()
+plot.window(xlim = c(-0.6, 8.6), ylim = c(-1, 6.5), asp = 1)
+title("A region and its windows: out, in and near")
+# The grid lines, by the formulas above.
+x_lines <- e[1] + 0:d[1] * ((e[2] - e[1]) / d[1])
+y_lines <- e[4] - 0:d[2] * ((e[4] - e[3]) / d[2])
+segments(x_lines, e[3], x_lines, e[4], col = "grey75")
+segments(e[1], y_lines, e[2], y_lines, col = "grey75")
+rect(e[1], e[3], e[2], e[4], lwd = 2)
+text(0:7 + 0.5, 6.3, 0:7, col = "grey40", cex = 0.8)
+text(-0.3, 5:0 + 0.5, 0:5, col = "grey40", cex = 0.8)
+rect(region[1], region[3], region[2], region[4], col = "#f2c94c80",
+     border = "#b8860b", lwd = 2)
+# Each window drawn a little inside its lines, so that all three show.
+inset <- c(out = -0.06, `in` = 0.12, near = 0.06)
+for (m in modes) {
+  w <- extent_from_window(d, e, window_from_extent(d, e, region, m))
+  rect(w["xmin"] + inset[m], w["ymin"] + inset[m], w["xmax"] - inset[m],
+       w["ymax"] - inset[m], border = colours[m], lwd = 2.5,
+       lty = c(out = 1, `in` = 2, near = 3)[m])
+}
+legend("bottom", ncol = 4, bty = "n", cex = 0.85,
+       legend = c("region", paste0('snap = "', modes, '"')),
+       col = c("#b8860b", colours), lwd = c(2, 2.5, 2.5, 2.5),
+       lty = c(1, 1, 2, 3))
+par(old)
+
+## -----------------------------------------------------------------------------
+d <- c(8, 6)
+e <- c(0, 8, 0, 6)
+region <- c(1, 5.3, 1.3, 5)
+window_from_extent(d, e, region, snap = "out")
+window_from_extent(d, e, region, snap = "in")
+window_from_extent(d, e, region, snap = "near")
+
+## -----------------------------------------------------------------------------
+extent_from_window(d, e, c(col = 1, row = 1, ncol = 4, nrow = 3))
+align_extent(d, e, c(-1.5, 5.3, 1.3, 5))
+cells_in_extent(d, e, region, snap = "in")
+sub <- crop_grid(d, e, region, snap = "in")
+sub
+# The cropped grid's cells are the parent's.
+cell_from_xy(d, e, xy_from_cell(sub, 0:11))
+
+## ---- error = TRUE------------------------------------------------------------
+window_from_extent(d, e, c(9, 10, 1, 2))
+cells_in_extent(d, e, c(2.2, 2.8, 1, 2), snap = "in")
+crop_grid(d, e, c(2.2, 2.8, 1, 2), snap = "in")
+
+## -----------------------------------------------------------------------------
+tenth <- list(dimension = c(10, 10), extent = c(0, 1, 0, 1))
+print(c(line_3 = 0 + 3 * 0.1, typed = 0.3), digits = 17)
+window_from_extent(tenth, c(0.3, 0.5, 0.2, 0.9), snap = "out")
+window_from_extent(tenth, c(0.3 - 1e-6, 0.5, 0.2, 0.9), snap = "out")
+
 ## -----------------------------------------------------------------------------
 d6 <- c(6, 4)
 adjacent_cells(d6, c(0, 12, 15))

@@ -74,7 +74,9 @@ static inline void kelbim_check_dimension(SEXP dimension) {
  * The routines of an axis of n cells over range (an integer count and a
  * double c(min, max), as above). Each returns a new, unprotected double
  * vector, exactly as .Call of the routine of the same name with a trailing
- * underscore does in R.
+ * underscore does in R. They read lengths as int: a long vector (2^31
+ * elements or more) ends the call with R's error "long vectors not supported
+ * yet", and is never truncated. The grid routines below read any length.
  */
 
 /* The centre of every cell, cell 0 (at the min end) first. It checks only

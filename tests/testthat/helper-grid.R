@@ -39,3 +39,22 @@ describe_grid <- function(g) {
   sprintf("grid %d x %d over (%s)", g$dimension[1], g$dimension[2],
           digits17(g$extent))
 }
+
+# Skips a test that needs one of the packages whose objects kelbim reads, when
+# it is not installed or when the suite runs under valgrind, where loading
+# their libraries takes many minutes (tools/harden/valgrind).
+skip_without_peer <- function(package) {
+  skip_if(nzchar(Sys.getenv("KELBIM_UNDER_VALGRIND")),
+          paste("loading", package, "under valgrind"))
+  skip_if_not_installed(package)
+}
+
+# One expectation that the results in the list `got` have the bits of those
+# in `want`, by name.
+expect_same_bits <- function(got, want, what) {
+  problems <- unlist(Map(function(name, a, b) {
+    d <- difference(a, b, bits = TRUE)
+    if (!is.null(d)) paste0(name, ": ", d)
+  }, names(want), got[names(want)], want))
+  expect_no_failures(problems, length(want), what)
+}

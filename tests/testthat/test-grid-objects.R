@@ -27,14 +27,6 @@ every_grid_function <- function(grid_args) {
   )
 }
 
-expect_same_bits <- function(got, want, what) {
-  problems <- unlist(Map(function(name, a, b) {
-    d <- difference(a, b, bits = TRUE)
-    if (!is.null(d)) paste0(name, ": ", d)
-  }, names(want), got[names(want)], want))
-  expect_no_failures(problems, length(want), what)
-}
-
 test_that("a grid from a list gives the bits of the plain call", {
   want <- every_grid_function(plain)
   expect_same_bits(every_grid_function(list(plain)), want, "list grid")
@@ -45,7 +37,7 @@ test_that("a grid from a list gives the bits of the plain call", {
 })
 
 test_that("terra rasters and extents give the bits of the plain call", {
-  skip_if_not_installed("terra")
+  skip_without_peer("terra")
   e <- plain$extent
   r <- terra::rast(ncols = 7, nrows = 5, xmin = e[1], xmax = e[2],
                    ymin = e[3], ymax = e[4], crs = "")
@@ -59,7 +51,7 @@ test_that("terra rasters and extents give the bits of the plain call", {
 })
 
 test_that("raster objects and extents give the bits of the plain call", {
-  skip_if_not_installed("raster")
+  skip_without_peer("raster")
   e <- plain$extent
   r <- raster::raster(ncols = 7, nrows = 5, xmn = e[1], xmx = e[2],
                       ymn = e[3], ymx = e[4], crs = NA)
@@ -79,8 +71,8 @@ test_that("raster objects and extents give the bits of the plain call", {
 })
 
 test_that("stars grids and sf boxes give the bits of the plain call", {
-  skip_if_not_installed("stars")
-  skip_if_not_installed("sf")
+  skip_without_peer("stars")
+  skip_without_peer("sf")
   e <- plain$extent
   box <- sf::st_bbox(c(xmin = e[1], ymin = e[3], xmax = e[2], ymax = e[4]))
   s <- stars::st_as_stars(box, nx = 7, ny = 5)

@@ -29,8 +29,9 @@ rule_indices <- function(n, range, x) {
 }
 
 # A NaN that is neither R's NA nor the processor's default NaN, and a NaN
-# with its sign bit set.
-nan_payload <- readBin(as.raw(c(0x39, 0x30, 0, 0, 0, 0, 0xf8, 0x7f)), "double")
+# with its sign bit set. The bytes are little-endian, on every platform.
+nan_payload <- readBin(as.raw(c(0x39, 0x30, 0, 0, 0, 0, 0xf8, 0x7f)), "double",
+                       endian = "little")
 nan_negative <- -NaN
 
 # Vectors of lengths 1 to 9 (and a few longer odd ones) filled with ordinary

@@ -119,7 +119,7 @@ test_that("points come in every form that cell_from_xy() takes", {
 })
 
 test_that("the count is terra's rasterize() of the points with length", {
-  skip_if_not_installed("terra")
+  skip_without_peer("terra")
   set.seed(32)
   check <- function(k) {
     g <- small_grid(50L)

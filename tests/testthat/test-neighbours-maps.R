@@ -102,7 +102,7 @@ test_that("1 x 1, one row, one column, factors of 1 and beyond the grid", {
 })
 
 test_that("aggregate and disaggregate give terra's grids", {
-  skip_if_not_installed("terra")
+  skip_without_peer("terra")
   set.seed(23)
   check <- function(k) {
     g <- small_grid(80L)
@@ -145,7 +145,7 @@ test_that("the grid to map to comes whole from any grid object", {
   expect_identical(cell_from_cell(from, cells, to), want)
   expect_identical(cell_from_cell(from, cells, to = to), want)
   expect_identical(cell_from_cell(from, to = to, cell = cells), want)
-  skip_if_not_installed("terra")
+  skip_without_peer("terra")
   r_from <- as_raster(from)
   r_to <- as_raster(to)
   expect_identical(cell_from_cell(r_from, cells, r_to), want)

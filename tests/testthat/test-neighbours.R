@@ -90,7 +90,7 @@ test_that("corners, edges, the inside and numbers of no cell, with and without w
 })
 
 test_that("the neighbours are terra's adjacent(), less one, on random grids", {
-  skip_if_not_installed("terra")
+  skip_without_peer("terra")
   set.seed(17)
   # Local grids are not wrapped; global longitude/latitude grids are wrapped
   # by terra, and here with wrap = TRUE. terra's grids of one column wrap
@@ -136,7 +136,7 @@ test_that("the grid comes whole from a list or a raster, as in every grid functi
                count = count_in_cells(g$dimension, g$extent, xy))
   expect_identical(list(adjacent = adjacent_cells(g, cells, "rook", TRUE),
                         count = count_in_cells(g, xy)), want)
-  skip_if_not_installed("terra")
+  skip_without_peer("terra")
   r <- as_raster(g)
   expect_identical(list(adjacent = adjacent_cells(r, cells, "rook", TRUE),
                         count = count_in_cells(r, xy)), want)

@@ -129,6 +129,34 @@ cases <- alist(
   call_check("check_size", 1)
 )
 
+# The routines of regions and their R functions, on results and on faults.
+cases <- c(cases, alist(
+  .Call("window_from_extent_", c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3),
+        "near", PACKAGE = "kelbim"),
+  .Call("extent_from_window_", c(4L, 3L), c(0, 4, 0, 3), c(1, 0, 2, 2),
+        PACKAGE = "kelbim"),
+  .Call("align_extent_", c(4L, 3L), c(0, 4, 0, 3), c(-0.6, 2, 1, 3.6), "in",
+        PACKAGE = "kelbim"),
+  .Call("crop_grid_", c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3), "out",
+        PACKAGE = "kelbim"),
+  .Call("cells_in_extent_", c(1000L, 1000L), c(0, 1, 0, 1),
+        c(0.1, 0.9, 0.2, 0.3), "out", PACKAGE = "kelbim"),
+  .Call("window_from_extent_", c(4L, 3L), c(0, 4, 0, 3), c(0, 1, 0), "out",
+        PACKAGE = "kelbim"),
+  .Call("extent_from_window_", c(4L, 3L), c(0, 4, 0, 3), c(0, 0, 5, 1),
+        PACKAGE = "kelbim"),
+  .Call("align_extent_", c(4L, 3L), c(-1e308, 1e308, 0, 3), c(0, 1, 0, 1),
+        "out", PACKAGE = "kelbim"),
+  .Call("crop_grid_", c(4L, 3L), c(0, 4, 0, 3), c(0.2, 0.8, 0, 3), "in",
+        PACKAGE = "kelbim"),
+  .Call("cells_in_extent_", c(4L, 3L), c(0, 4, 0, 3), c(0, 1, 0, 1), "all",
+        PACKAGE = "kelbim"),
+  crop_grid(list(dimension = c(nrow = 3, ncol = 4), extent = c(0, 4, 0, 3)),
+            c(ymin = 1, xmin = 0.5, ymax = 3, xmax = 2)),
+  tryCatch(extent_from_window(c(4, 3), c(0, 4, 0, 3),
+                              c(col = 0, row = 0, n = 1, m = 1)),
+           error = conditionMessage)
+))
 # Neighbours, maps between grids and counts, on results and faults, and
 # the grid routines through kelbim.h, whose faults raise R's errors.
 cases <- c(cases, alist(

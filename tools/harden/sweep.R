@@ -92,6 +92,46 @@ reference <- list(
                              c(5, 95, NA, NA)),
   axis_indices_ = list(list(10, c(0L, 100L), c(95L, 101L)), c(0, NA))
 )
+# The routines of regions (src/region.cpp), with a reference call each, swept
+# over a pool of their own: a dimension, extents and regions on, across and
+# beyond it, the region of every double, a window, the modes "in" and "a",
+# and what they refuse.
+reference <- c(reference, list(
+  window_from_extent_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3),
+                                  "out"), c(0, 0, 2, 2)),
+  extent_from_window_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 0, 2, 2)),
+                             c(1, 3, 1, 3)),
+  align_extent_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(-0.6, 2, 1, 3.6),
+                            "near"), c(-1, 2, 1, 4)),
+  crop_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3), "in"),
+                    c(1, 2, 1, 2, 1, 3)),
+  cells_in_extent_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3),
+                               "out"), c(0, 1, 4, 5))
+))
+region_routines <- c("window_from_extent_", "extent_from_window_",
+                     "align_extent_", "crop_grid_", "cells_in_extent_")
+pool <- c(pool, list(
+  `c(-1, 2.5, 0.5, 9)` = c(-1, 2.5, 0.5, 9),
+  `c(-1e308, 1e308, -1e308, 1e308)` = c(-1e308, 1e308, -1e308, 1e308),
+  `c(1L, 1L, 2L, 2L)` = c(1L, 1L, 2L, 2L),
+  `"in"` = "in"
+))
+region_pool <- pool_of(c(
+  "NULL", "c(4L, 3L)", "c(3L, 0L)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
+  "c(-1, 2.5, 0.5, 9)", "c(-1e308, 1e308, -1e308, 1e308)",
+  "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "c(1L, 1L, 2L, 2L)",
+  "\"in\"", "\"a\""
+))
+if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) {
+  region_pool <- pool_of(c(
+    "NULL", "c(4L, 3L)", "c(0, 4, 0, 3)", "c(-1, 2.5, 0.5, 9)",
+    "c(-1e308, 1e308, -1e308, 1e308)", "c(1L, 1L, 2L, 2L)", "\"in\""
+  ))
+}
+swept_before_regions <- swept_pool
+swept_pool <- function(routine) {
+  if (routine %in% region_routines) region_pool else swept_before_regions(routine)
+}
 # Neighbours, maps between grids and counts of points in cells. The count
 # takes six arguments: swept over a pool of five objects (four under
 # valgrind), 5^6 calls rather than 9^6, which still holds a valid and a bad

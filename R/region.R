@@ -1,0 +1,173 @@
+#' Windows of a grid: the cells of a region, and the extent of cells
+#'
+#' `window_from_extent()` gives the window of a grid's cells that a region
+#' covers: its first column and row and its numbers of columns and rows,
+#' clipped to the grid. `extent_from_window()` gives the extent of a
+#' window's cells, on grid lines. `align_extent()` moves each bound of a
+#' region to a grid line, without clipping it to the grid.
+#'
+#' @section Snapping to grid lines:
+#' The x lines of a grid are at `xmin + k * ((xmax - xmin) / ncol)` and its
+#' y lines at `ymax - k * ((ymax - ymin) / nrow)`, each operation rounded to
+#' double on its own, for every whole `k`: they continue past the extent.
+#' Line 0 and line `ncol` (or `nrow`) are the extent's own bounds, exactly.
+#' Column `j` lies between x lines `j` and `j + 1`, and row `i` between y
+#' lines `i` and `i + 1`, rows counting from the top, as everywhere in
+#' kelbim.
+#'
+#' Each bound of the region goes to a line:
+#' * `snap = "out"`: out to the line at or beyond it, so that the window
+#'   holds every cell that shares area with the region;
+#' * `snap = "in"`: in to the line at or within it, so that the window holds
+#'   only the cells wholly inside the region;
+#' * `snap = "near"`: to its nearest line; a bound midway between two lines
+#'   goes to the higher numbered, right of it or below it, as a point on a
+#'   bound belongs to the cell right of it or below it.
+#'
+#' **A bound within 1e-7 of a cell's width of a line is on that line**, in
+#' every mode. Bounds are typed as decimals, and most decimals are not
+#' doubles: on a grid of 0.1 from 0, line 3 is `0 + 3 * 0.1`, which is
+#' 0.30000000000000004, while the bound typed `0.3` is 0.29999999999999999.
+#' Without a tolerance, `snap = "out"` would take in column 2 for a region
+#' from `0.3`, and `"in"` would leave out column 3 for a region to `0.3`.
+#' The tolerance absorbs the rounding of a decimal bound and of the line, a
+#' few units in the last place of the coordinate, each some 1e-16 of it:
+#' that is below 1e-7 of a cell wherever the coordinates are less than about
+#' 1e8 cells from 0 (1 cm cells at coordinates of a thousand kilometres,
+#' 1e-5 degree cells at 180 degrees). It also absorbs a bound typed with 8
+#' decimals or more on a grid of 1/12 degree (5 arc-minutes), and one
+#' computed from the lines in another order. It stays far below a cell: a
+#' bound farther from every line than the tolerance is never moved to a
+#' line it does not reach, so a region is moved by at most 1e-7 of a cell
+#' against its mode.
+#'
+#' A window is `c(col =, row =, ncol =, nrow =)`: whole numbers, `col` and
+#' `row` from 0. A region that misses the grid, or that holds no whole cell
+#' with `snap = "in"`, or whose bounds go to the same line with
+#' `snap = "near"`, gives the window of no cells, `c(NA, NA, 0, 0)`.
+#'
+#' @inheritParams cell_from_xy
+#' @param region The region: an extent `c(xmin, xmax, ymin, ymax)` in any
+#'   form that `extent` takes (by position or by name, a terra `SpatExtent`,
+#'   a raster `Extent`, an sf `bbox`), finite, with `xmin < xmax` and
+#'   `ymin < ymax`. It may reach past the grid or miss it.
+#' @param snap How the region's bounds go to grid lines: `"out"`, `"in"` or
+#'   `"near"` (see "Snapping to grid lines").
+#' @param window A window of the grid's cells, `c(col, row, ncol, nrow)` as
+#'   `window_from_extent()` gives it, read by its names when it has them:
+#'   whole numbers, on the grid. A window with `ncol` or `nrow` 0 holds no
+#'   cells, whatever its `col` and `row`.
+#' @return `window_from_extent()`: a window, a named double vector
+#'   `c(col =, row =, ncol =, nrow =)`. `extent_from_window()` and
+#'   `align_extent()`: a named double vector
+#'   `c(xmin =, xmax =, ymin =, ymax =)` of grid lines; all `NA` for a
+#'   window of no cells, or when the aligned region holds no cell (`"in"` on
+#'   a region narrower than a cell, `"near"` on bounds that go to the same
+#'   line).
+#' @family region functions
+#' @export
+#' @examples
+#' # 10 columns by 10 rows of 0.1 over (0, 1) x (0, 1), and a region with
+#' # bounds typed on lines 3 and 6 across and between lines down.
+#' d <- c(10, 10)
+#' e <- c(0, 1, 0, 1)
+#' region <- c(0.3, 0.6, 0.25, 0.71)
+#' window_from_extent(d, e, region)
+#' window_from_extent(d, e, region, snap = "in")
+#' window_from_extent(d, e, region, snap = "near")
+#'
+#' # The window's cells span grid lines; the aligned region is not clipped.
+#' extent_from_window(d, e, window_from_extent(d, e, region))
+#' align_extent(d, e, c(-0.25, 0.3, 0.5, 1.25))
+#'
+#' # A region that misses the grid.
+#' window_from_extent(d, e, c(2, 3, 0, 1))
+window_from_extent <- function(dimension, extent, region, snap = "out") {
+  args <- read_args(c("region", "snap"))
+  region <- read_extent(args$region, "region", args$call)
+  window <- answer(.Call(window_from_extent_, args$dimension, args$extent,
+                         region, args$snap), args$call, args$labels)
+  stats::setNames(window, window_names)
+}
+
+#' @rdname window_from_extent
+#' @export
+extent_from_window <- function(dimension, extent, window) {
+  args <- read_args("window")
+  window <- by_name(args$window, window_names, "window", "window", args$call)
+  extent <- answer(.Call(extent_from_window_, args$dimension, args$extent,
+                         window), args$call, args$labels)
+  stats::setNames(extent, extent_names)
+}
+
+#' @rdname window_from_extent
+#' @export
+align_extent <- function(dimension, extent, region, snap = "out") {
+  args <- read_args(c("region", "snap"))
+  region <- read_extent(args$region, "region", args$call)
+  extent <- answer(.Call(align_extent_, args$dimension, args$extent, region,
+                         args$snap), args$call, args$labels)
+  stats::setNames(extent, extent_names)
+}
+
+#' Crop a grid to a region, and the cells of a region
+#'
+#' `crop_grid()` gives the grid of the cells that a region covers, which
+#' every grid function takes as its `dimension`. `cells_in_extent()` gives
+#' their cell numbers. Both take the window of [window_from_extent()]: the
+#' region's bounds snapped to grid lines by `snap`, within a tolerance of
+#' 1e-7 of a cell, and clipped to the grid.
+#'
+#' The cells of the cropped grid are the parent's: its extent is on the
+#' parent's grid lines, and the centre of each of its cells lies in the
+#' parent's cell at the same place.
+#'
+#' Cell numbers are the parent grid's, from 0, row by row from the window's
+#' top-left cell: the cells a user reads for that region, in the order they
+#' lie in a raster file. terra numbers cells from 1, so terra's cell `k` is
+#' cell `k - 1` here; where a bound lies on a grid line as typed, terra's
+#' `cells(r, ext)` may take one row or column more or less.
+#'
+#' @inheritParams window_from_extent
+#' @inheritSection window_from_extent Snapping to grid lines
+#' @return `crop_grid()`: the grid of the window,
+#'   `list(dimension = c(ncol =, nrow =), extent = c(xmin =, xmax =, ymin =,
+#'   ymax =))`; a region that holds no cell is refused, since a grid has one
+#'   at least. `cells_in_extent()`: a double vector of cell numbers, empty
+#'   when the region holds no cell.
+#' @family region functions
+#' @export
+#' @examples
+#' # 4 columns by 3 rows over (0, 4) x (0, 3), and a region over parts of
+#' # columns 1 and 2 and of rows 0 and 1.
+#' d <- c(4, 3)
+#' e <- c(0, 4, 0, 3)
+#' sub <- crop_grid(d, e, c(1.5, 2.5, 1.2, 2.6))
+#' sub
+#' cells_in_extent(d, e, c(1.5, 2.5, 1.2, 2.6))
+#' cells_in_extent(d, e, c(1, 3, 1, 3), snap = "in")
+#'
+#' # The cropped grid's cells are the parent's.
+#' cell_from_xy(d, e, xy_from_cell(sub, 0:3))
+crop_grid <- function(dimension, extent, region, snap = "out") {
+  args <- read_args(c("region", "snap"))
+  region <- read_extent(args$region, "region", args$call)
+  grid <- answer(.Call(crop_grid_, args$dimension, args$extent, region,
+                       args$snap), args$call, args$labels)
+  list(dimension = stats::setNames(grid[1:2], c("ncol", "nrow")),
+       extent = stats::setNames(grid[3:6], extent_names))
+}
+
+#' @rdname crop_grid
+#' @export
+cells_in_extent <- function(dimension, extent, region, snap = "out") {
+  args <- read_args(c("region", "snap"))
+  region <- read_extent(args$region, "region", args$call)
+  answer(.Call(cells_in_extent_, args$dimension, args$extent, region,
+               args$snap), args$call, args$labels)
+}
+
+# The names of a window's numbers and of an extent's bounds, as the region
+# functions give them and read them.
+window_names <- c("col", "row", "ncol", "nrow")
+extent_names <- c("xmin", "xmax", "ymin", "ymax")

@@ -1,0 +1,257 @@
+#include "axis-rule.h"
+
+#include <math.h>
+
+#include "read.h"
+#include "region.h"
+
+namespace {
+
+// A bound within this fraction of a cell's width of a grid line is on that
+// line. Bounds typed as decimals miss the lines they mean by the rounding of
+// the decimal, half a unit in the last place of the bound, and the lines
+// carry their own rounding, a unit or two more: each unit some 1e-16 of the
+// coordinate, together below 1e-7 of a cell wherever coordinates are fewer
+// than about 1e8 cells from 0 (1 cm cells at 1e6 m, 1e-5 degree cells at
+// 180 degrees). A bound typed with 8 decimals or more on a grid of 1/12
+// degree is on its line, as is one computed from the lines in another
+// order. A region is never moved by more than this to a line it does not
+// reach.
+const double on_line = 1e-7;
+
+// The lines of one axis in the order they are numbered: line k is
+// origin + k * step for any whole k, each operation rounded, but for lines
+// 0 and count, which are the extent's own bounds. Columns are numbered from
+// xmin, so the x lines are xmin + k * step. Rows are numbered from ymax:
+// their lines are ymax - k * step, kept here as -ymax + k * step, the same
+// numbers negated bit for bit, so that both axes run the same way.
+struct Lines {
+  double origin;
+  double end;
+  double count;
+  double step;
+  double tolerance; // on_line of a cell
+};
+
+Lines lines(double origin, double end, int count) {
+  const double step = (end - origin) / count;
+  return {origin, end, static_cast<double>(count), step, on_line * step};
+}
+
+Lines x_lines(const Grid &g) { return lines(g.xmin, g.xmax, g.ncol); }
+
+Lines y_lines(const Grid &g) { return lines(-g.ymax, -g.ymin, g.nrow); }
+
+// Line k, for any whole k.
+inline double line(const Lines &l, double k) {
+  if (k == 0) return l.origin;
+  if (k == l.count) return l.end;
+  return l.origin + rounded(k * l.step);
+}
+
+// The line that a bound b goes to, by the mode: `low` says that b is the
+// bound at the low-numbered end of the region (xmin, or ymax), which "out"
+// moves to a lower line and "in" to a higher one. A bound within the
+// tolerance of a line goes to that line in every mode; "near" moves each
+// bound to its nearest line, and one midway between two to the higher
+// numbered (to the right, or below), as a point on a bound goes to the cell
+// right of it or below it.
+double snap_bound(const Lines &l, double b, Snap mode, bool low) {
+  double k = floor((b - l.origin) / l.step);
+  // The quotient's rounding can leave k a line away from the lines as the
+  // formula places them: k moves until line k <= b < line k + 1. Two steps
+  // are more than a grid whose cells are wider than the spacing of doubles
+  // needs; on any other the loops still end.
+  for (int i = 0; i < 2 && line(l, k) > b; i++) k -= 1;
+  for (int i = 0; i < 2 && !(line(l, k + 1) > b); i++) k += 1;
+  const double below = b - line(l, k);
+  const double above = line(l, k + 1) - b;
+  const double nearest = below < above ? k : k + 1;
+  if (mode == snap_near || below <= l.tolerance || above <= l.tolerance) {
+    return nearest;
+  }
+  if (mode == snap_out) return low ? k : k + 1;
+  return low ? k + 1 : k;
+}
+
+// The numbers of the lines that a region's bounds go to: columns c0 to c1,
+// rows r0 to r1, counted from the top. Not clipped to the grid.
+struct Span {
+  double c0;
+  double c1;
+  double r0;
+  double r1;
+};
+
+Span snap_region(const Lines &xl, const Lines &yl, const Grid &r, Snap mode) {
+  return {snap_bound(xl, r.xmin, mode, true),
+          snap_bound(xl, r.xmax, mode, false),
+          snap_bound(yl, -r.ymax, mode, true),
+          snap_bound(yl, -r.ymin, mode, false)};
+}
+
+// The cells between the lines of s, clipped to the grid: c(NA, NA, 0, 0)
+// when there are none.
+Window clipped(const Span &s, const Lines &xl, const Lines &yl) {
+  const double c0 = fmax(s.c0, 0);
+  const double c1 = fmin(s.c1, xl.count);
+  const double r0 = fmax(s.r0, 0);
+  const double r1 = fmin(s.r1, yl.count);
+  if (!(c1 > c0 && r1 > r0)) return {NA_REAL, NA_REAL, 0, 0};
+  return {c0, r0, c1 - c0, r1 - r0};
+}
+
+// Writes the extent between the lines of s: xmin, xmax, ymin, ymax.
+void put_extent(double *out, const Span &s, const Lines &xl,
+                const Lines &yl) {
+  out[0] = line(xl, s.c0);
+  out[1] = line(xl, s.c1);
+  out[2] = -line(yl, s.r1);
+  out[3] = -line(yl, s.r0);
+}
+
+// The lines around a window's cells.
+Span span_of(const Window &w) {
+  return {w.col, w.col + w.ncol, w.row, w.row + w.nrow};
+}
+
+// A new double vector c(xmin, xmax, ymin, ymax): the extent between the
+// lines of s, or NA when s holds no cell.
+SEXP extent_vector(const Span &s, const Lines &xl, const Lines &yl) {
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 4));
+  double *v = REAL(out);
+  if (s.c1 > s.c0 && s.r1 > s.r0) {
+    put_extent(v, s, xl, yl);
+  } else {
+    v[0] = v[1] = v[2] = v[3] = NA_REAL;
+  }
+  Rf_unprotect(1);
+  return out;
+}
+
+// A region read and snapped to the lines of its grid: the grid, its lines,
+// the mode, the lines the region's bounds go to, and its window.
+struct Snapped {
+  Grid grid;
+  Lines x;
+  Lines y;
+  Snap mode;
+  Span span;
+  Window window;
+};
+
+// The arguments of the routines that snap a region: a grid whose lines
+// doubles can place, the region and the mode.
+bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
+                  Snapped *s, Fault *fault) {
+  Grid r;
+  if (!read_grid(dimension, extent, &s->grid, fault) ||
+      !read_lines(s->grid, fault) ||
+      !read_extent(region, "region", &r, fault) ||
+      !read_snap(snap, "snap", &s->mode, fault)) {
+    return false;
+  }
+  s->x = x_lines(s->grid);
+  s->y = y_lines(s->grid);
+  s->span = snap_region(s->x, s->y, r, s->mode);
+  s->window = clipped(s->span, s->x, s->y);
+  return true;
+}
+
+// The fault of a region whose window `cells` a routine cannot give: none, or
+// more than a vector holds.
+SEXP region_fault(const char *problem, SEXP region, Snap mode, double cells) {
+  const Fault fault = {"region", problem, "region", snap_name(mode),
+                       region,   0,       cells,    R_XLEN_T_MAX};
+  return fault_report(fault);
+}
+
+} // namespace
+
+extern "C" {
+
+SEXP window_from_extent_(SEXP dimension, SEXP extent, SEXP region,
+                         SEXP snap) {
+  Fault fault;
+  Snapped s;
+  if (!read_snapped(dimension, extent, region, snap, &s, &fault)) {
+    return fault_report(fault);
+  }
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 4));
+  double *v = REAL(out);
+  v[0] = s.window.col;
+  v[1] = s.window.row;
+  v[2] = s.window.ncol;
+  v[3] = s.window.nrow;
+  Rf_unprotect(1);
+  return out;
+}
+
+SEXP extent_from_window_(SEXP dimension, SEXP extent, SEXP window) {
+  Fault fault;
+  Grid g;
+  Window w;
+  if (!read_grid(dimension, extent, &g, &fault) || !read_lines(g, &fault) ||
+      !read_window(window, "window", g, &w, &fault)) {
+    return fault_report(fault);
+  }
+  return extent_vector(span_of(w), x_lines(g), y_lines(g));
+}
+
+SEXP align_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
+  Fault fault;
+  Snapped s;
+  if (!read_snapped(dimension, extent, region, snap, &s, &fault)) {
+    return fault_report(fault);
+  }
+  return extent_vector(s.span, s.x, s.y);
+}
+
+SEXP crop_grid_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
+  Fault fault;
+  Snapped s;
+  if (!read_snapped(dimension, extent, region, snap, &s, &fault)) {
+    return fault_report(fault);
+  }
+  const Window w = s.window;
+  if (w.ncol == 0) return region_fault("empty", region, s.mode, 0);
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 6));
+  double *v = REAL(out);
+  v[0] = w.ncol;
+  v[1] = w.nrow;
+  put_extent(v + 2, span_of(w), s.x, s.y);
+  Rf_unprotect(1);
+  return out;
+}
+
+SEXP cells_in_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
+  Fault fault;
+  Snapped s;
+  if (!read_snapped(dimension, extent, region, snap, &s, &fault) ||
+      !read_countable(s.grid, &fault)) {
+    return fault_report(fault);
+  }
+  const Window w = s.window;
+  // At most 2^53 cells, counted exactly; a vector holds fewer on some
+  // platforms.
+  const double cells = w.ncol * w.nrow;
+  if (cells > R_XLEN_T_MAX) {
+    return region_fault("long", region, s.mode, cells);
+  }
+  // Both are within the grid's, which are ints.
+  const int cols = static_cast<int>(w.ncol);
+  const int rows = static_cast<int>(w.nrow);
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(cells)));
+  double *p = REAL(out);
+  const double width = static_cast<double>(s.grid.ncol);
+  for (int i = 0; i < rows; i++) {
+    // Whole numbers below 2^53: every sum and product is exact.
+    const double first = rounded((w.row + i) * width) + w.col;
+    for (int j = 0; j < cols; j++) p[j] = first + j;
+    p += cols;
+  }
+  Rf_unprotect(1);
+  return out;
+}
+
+} // extern "C"

@@ -1,0 +1,314 @@
+#!/usr/bin/env Rscript
+# The results of kelbim's routines and exported functions on fixed random
+# grids, compared bit for bit between builds (so that -0 and NaN payloads
+# count), for tools/test-emulated.
+#   results.R reference FILE: makes the calls (a fixed seed) and saves them
+#     with the results of the installed build, on the reference platform.
+#   results.R compare FILE LIB...: makes the saved calls with the build
+#     installed in each library LIB in turn, in one R process, and prints how
+#     many elements of each row's results differ, then a line
+#     "mismatches LIB N" with their total.
+# The calls are saved rather than made again, since R's own arithmetic on
+# another platform (10^x in random_grid) need not give the same inputs. The
+# results are saved as bytes in one byte order, so that a big-endian platform
+# compares them as a little-endian one does.
+
+# A grid: dimension c(ncol, nrow), extent c(xmin, xmax, ymin, ymax).
+grid <- function(dimension, extent) {
+  list(dimension = as.integer(dimension), extent = extent)
+}
+n_col <- function(g) g$dimension[1]
+n_row <- function(g) g$dimension[2]
+x_range <- function(g) g$extent[1:2]
+y_range <- function(g) g$extent[3:4]
+
+# Up to 2000 columns and rows, each axis over a range whose width spans many
+# magnitudes but leaves cells far wider than the spacing of doubles near its
+# bounds.
+random_grid <- function() {
+  side <- function() {
+    min <- stats::runif(1, -1e4, 1e4)
+    c(min, min + 10^stats::runif(1, -2, 6))
+  }
+  grid(sample.int(2000L, 2L, replace = TRUE), c(side(), side()))
+}
+
+# Coordinates along n cells over range: every bound, the doubles next to
+# each, points scattered over the range and a little beyond it, and the
+# special values.
+coords <- function(n, range) {
+  width <- range[2] - range[1]
+  bounds <- range[1] + (0:n) * (width / n)
+  eps <- .Machine$double.eps
+  c(
+    bounds, bounds * (1 + eps), bounds * (1 - eps),
+    stats::runif(n, range[1] - width / 100, range[2] + width / 100),
+    range, NA, NaN, -NaN, Inf, -Inf, 0, -0
+  )
+}
+
+# Every index from -2 to n + 1 in random order, and NA.
+indices <- function(n) c(sample(-2L:(n + 1L)), NA_integer_)
+
+# Cell numbers: up to 2000 of the grid's cells, the first and the last, those
+# just off the grid, and NA.
+cells <- function(g) {
+  count <- n_col(g) * n_row(g)
+  inside <- if (count <= 2000) seq_len(count) else sample.int(count, 2000L)
+  c(inside - 1, 0, count - 1, -1, count, NA)
+}
+
+# Equal numbers of x and y coordinates, each of either axis met by a random
+# one of the other.
+points <- function(g) {
+  x <- coords(n_col(g), x_range(g))
+  y <- coords(n_row(g), y_range(g))
+  list(x = c(x, sample(x, length(y), replace = TRUE)),
+       y = c(sample(y, length(x), replace = TRUE), y))
+}
+
+# Equal numbers of row and column numbers, as doubles.
+rowcols <- function(g) {
+  row <- indices(n_row(g))
+  col <- indices(n_col(g))
+  list(row = as.double(c(row, sample(row, length(col), replace = TRUE))),
+       col = as.double(c(sample(col, length(row), replace = TRUE), col)))
+}
+
+# One row per call made on each grid: the three routines by their registered
+# names, and every exported function but those that only draw. A new exported
+# function needs a row here (or a place in `drawing`): the reference fails
+# while one has neither.
+calls <- list(
+  coord_centre_ = function(g) {
+    call(".Call", "coord_centre_", n_col(g), x_range(g), PACKAGE = "kelbim")
+  },
+  coord_from_index_ = function(g) {
+    call(".Call", "coord_from_index_", n_col(g), x_range(g), indices(n_col(g)),
+         PACKAGE = "kelbim")
+  },
+  index_from_coord_ = function(g) {
+    call(".Call", "index_from_coord_", n_col(g), x_range(g),
+         coords(n_col(g), x_range(g)), PACKAGE = "kelbim")
+  },
+  coord_centre = function(g) call("coord_centre", n_row(g), y_range(g)),
+  coord_from_index = function(g) {
+    call("coord_from_index", n_row(g), y_range(g), as.double(indices(n_row(g))))
+  },
+  index_from_coord = function(g) {
+    call("index_from_coord", n_row(g), y_range(g), coords(n_row(g), y_range(g)))
+  },
+  row_from_y = function(g) {
+    call("row_from_y", g$dimension, g$extent, coords(n_row(g), y_range(g)))
+  },
+  col_from_x = function(g) {
+    call("col_from_x", g$dimension, g$extent, coords(n_col(g), x_range(g)))
+  },
+  cell_from_xy = function(g) {
+    p <- points(g)
+    call("cell_from_xy", g$dimension, g$extent, p$x, p$y)
+  },
+  `cell_from_xy, matrix` = function(g) {
+    p <- points(g)
+    call("cell_from_xy", g$dimension, g$extent, cbind(p$x, p$y))
+  },
+  cell_from_rowcol = function(g) {
+    rc <- rowcols(g)
+    call("cell_from_rowcol", g$dimension, rc$row, rc$col)
+  },
+  row_from_cell = function(g) call("row_from_cell", g$dimension, cells(g)),
+  col_from_cell = function(g) call("col_from_cell", g$dimension, cells(g)),
+  x_from_col = function(g) {
+    call("x_from_col", g$dimension, g$extent, as.double(indices(n_col(g))))
+  },
+  y_from_row = function(g) {
+    call("y_from_row", g$dimension, g$extent, as.double(indices(n_row(g))))
+  },
+  xy_from_cell = function(g) {
+    call("xy_from_cell", g$dimension, g$extent, cells(g))
+  },
+  window_from_extent = function(g) {
+    call("window_from_extent", g$dimension, g$extent, region(g), "near")
+  },
+  extent_from_window = function(g) {
+    call("extent_from_window", g$dimension, g$extent, window(g))
+  },
+  align_extent = function(g) {
+    call("align_extent", g$dimension, g$extent, region(g), "out")
+  },
+  crop_grid = function(g) {
+    call("crop_grid", g$dimension, g$extent, region(g), "out")
+  },
+  cells_in_extent = function(g) {
+    call("cells_in_extent", g$dimension, g$extent, region(g), "in")
+  },
+  adjacent_cells = function(g) {
+    call("adjacent_cells", g$dimension, cells(g), "queen", TRUE)
+  },
+  cell_from_cell = function(g) {
+    call("cell_from_cell", g$dimension, g$extent, cells(g), random_grid())
+  },
+  aggregate_grid = function(g) {
+    call("aggregate_grid", g$dimension, g$extent, sample.int(7L, 2L))
+  },
+  disaggregate_grid = function(g) {
+    call("disaggregate_grid", g$dimension, g$extent, sample.int(7L, 2L))
+  },
+  count_in_cells = function(g) {
+    # At most 50 by 50 cells, so that the matrix stays small.
+    small <- grid(pmin(g$dimension, 50L), g$extent)
+    p <- points(small)
+    call("count_in_cells", small$dimension, small$extent, p$x, p$y)
+  }
+)
+
+# A region of at most about 20 by 20 cells within the grid, its bounds on
+# grid lines, a unit in the last place off them, or between them.
+region <- function(g) {
+  side <- function(n, range) {
+    step <- (range[2] - range[1]) / n
+    lines <- range[1] + (0:n) * step
+    first <- sample.int(n, 1L)
+    last <- min(n + 1L, first + sample.int(20L, 1L))
+    bounds <- lines[c(first, last)]
+    eps <- .Machine$double.eps
+    nudge <- sample(c(0, eps, -eps), 2L, replace = TRUE)
+    between <- sample(c(0, 0.3 * step), 2L, replace = TRUE)
+    sort(bounds * (1 + nudge) + c(between[1], -between[2]))
+  }
+  x <- side(n_col(g), x_range(g))
+  y <- side(n_row(g), y_range(g))
+  if (x[1] == x[2] || y[1] == y[2]) return(g$extent)
+  c(x, y)
+}
+
+# A window of at most 20 by 20 cells within the grid.
+window <- function(g) {
+  col <- sample.int(n_col(g), 1L) - 1
+  row <- sample.int(n_row(g), 1L) - 1
+  c(col = col, row = row, ncol = min(n_col(g) - col, sample.int(20L, 1L)),
+    nrow = min(n_row(g) - row, sample.int(20L, 1L)))
+}
+drawing <- c("plot_axis", "plot_grid")
+
+# Fails unless every exported function has a row or draws, and every row
+# calls a routine or an exported function.
+check_rows <- function(made) {
+  called <- unique(vapply(made, function(cl) as.character(cl[[1]]), ""))
+  exports <- getNamespaceExports("kelbim")
+  missing <- setdiff(exports, c(called, drawing))
+  unknown <- setdiff(called, c(exports, ".Call"))
+  if (length(missing) > 0 || length(unknown) > 0) {
+    stop(
+      if (length(missing) > 0) {
+        paste0("exported but in no row of results.R: ",
+               paste(sort(missing), collapse = ", "), ". ")
+      },
+      if (length(unknown) > 0) {
+        paste0("called by results.R but not exported: ",
+               paste(sort(unknown), collapse = ", "), ".")
+      },
+      call. = FALSE
+    )
+  }
+}
+
+make_grids <- function(count) {
+  set.seed(20261215)
+  c(
+    # Cell 3 of five over (-1, 1) is 0.40000000000000013, rounded after each
+    # operation; a fused multiply-add gives 0.4.
+    list(grid(c(5, 5), c(-1, 1, -1, 1))),
+    # max is -0: a coordinate of +0 gives -0.
+    list(grid(c(2, 2), c(-1, -0, -1, -0))),
+    replicate(count, random_grid(), simplify = FALSE)
+  )
+}
+
+# A result as the bytes of its elements, little-endian on every platform,
+# one column per element, and what else it is: its type and attributes.
+as_bits <- function(result) {
+  # A grid, list(dimension, extent), as one vector.
+  if (is.list(result)) result <- unlist(result)
+  if (!is.atomic(result)) stop("results.R compares vectors only", call. = FALSE)
+  size <- if (is.double(result)) 8L else 4L
+  list(
+    bytes = matrix(writeBin(as.vector(result), raw(), size = size,
+                            endian = "little"), nrow = size),
+    shape = list(typeof(result), attributes(result))
+  )
+}
+
+# Elements whose bytes differ; a result of another type, length or
+# attributes differs in every element.
+mismatches <- function(got, want) {
+  if (identical(got, want)) {
+    return(0)
+  }
+  if (!identical(got$shape, want$shape) ||
+    !identical(dim(got$bytes), dim(want$bytes))) {
+    return(max(ncol(got$bytes), ncol(want$bytes)))
+  }
+  sum(colSums(got$bytes != want$bytes) > 0)
+}
+
+# The results of the calls, evaluated where `functions` holds kelbim's
+# exported functions.
+run <- function(made, functions) {
+  lapply(made, function(cl) as_bits(eval(cl, functions)))
+}
+
+# kelbim's exported functions, in an environment whose parent is base (where
+# .Call is).
+exported <- function() {
+  functions <- new.env(parent = baseenv())
+  for (name in getNamespaceExports("kelbim")) {
+    assign(name, getExportedValue("kelbim", name), envir = functions)
+  }
+  functions
+}
+
+# Loads the build in library `lib` and compares its results with the
+# reference's, then unloads it, shared library and all, so that the next
+# build's is the one that runs.
+compare <- function(ref, lib) {
+  loadNamespace("kelbim", lib.loc = lib)
+  dll <- normalizePath(getLoadedDLLs()[["kelbim"]][["path"]])
+  cat(sprintf("  %s R, kelbim from %s\n", R.version$arch, dll))
+  if (!startsWith(dll, normalizePath(lib))) {
+    stop("kelbim's shared library is not the one in ", lib, call. = FALSE)
+  }
+  check_rows(ref$calls[[1]])
+  functions <- exported()
+  got <- lapply(ref$calls, run, functions)
+  rows <- names(ref$calls[[1]])
+  counts <- vapply(rows, function(r) {
+    sum(mapply(function(g, w) mismatches(g[[r]], w[[r]]), got, ref$bits))
+  }, numeric(1))
+  sizes <- vapply(rows, function(r) {
+    sum(vapply(ref$bits, function(w) ncol(w[[r]]$bytes), numeric(1)))
+  }, numeric(1))
+  cat(sprintf("  %-22s %7d of %8d elements differ\n", rows, counts, sizes),
+      sep = "")
+  known <- eval(ref$calls[[1]]$coord_centre_)[4]
+  cat(sprintf("  cell 3 of 5 over (-1, 1): %.17g\n", known))
+  cat("mismatches", lib, sum(counts), "\n")
+  unloadNamespace("kelbim")
+  library.dynam.unload("kelbim", file.path(lib, "kelbim"))
+}
+
+args <- commandArgs(trailingOnly = TRUE)
+mode <- args[1]
+file <- args[2]
+if (mode == "reference" && length(args) == 2) {
+  loadNamespace("kelbim")
+  made <- lapply(make_grids(100), function(g) lapply(calls, function(f) f(g)))
+  check_rows(made[[1]])
+  saveRDS(list(calls = made, bits = lapply(made, run, exported())), file,
+          compress = FALSE)
+} else if (mode == "compare" && length(args) > 2) {
+  ref <- readRDS(file)
+  for (lib in args[-(1:2)]) compare(ref, lib)
+} else {
+  stop("usage: results.R reference FILE | compare FILE LIB...")
+}
