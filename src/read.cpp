@@ -124,6 +124,25 @@ bool bounds_by_name(SEXP range, int *lo, int *hi) {
   return false;
 }
 
+// x as exactly one of the n strings `choices`: its position there in
+// *choice. "type" when x is not a plain character vector, "length" when it
+// is not one string, "value" when it is none of them (NA included).
+bool one_of(SEXP x, const char *kind, const char *argument,
+            const char *const *choices, int n, int *choice, Fault *fault) {
+  if (TYPEOF(x) != STRSXP || OBJECT(x)) {
+    return fail(fault, kind, "type", argument, x);
+  }
+  if (!of_length(x, 1, kind, argument, fault)) return false;
+  const SEXP s = STRING_ELT(x, 0);
+  for (int i = 0; s != NA_STRING && i < n; i++) {
+    if (strcmp(CHAR(s), choices[i]) == 0) {
+      *choice = i;
+      return true;
+    }
+  }
+  return fail(fault, kind, "value", argument, x);
+}
+
 // Two column numbers from 1 to ncol.
 bool within(const int *column, int ncol) {
   return column[0] >= 1 && column[0] <= ncol && column[1] >= 1 &&
@@ -294,19 +313,12 @@ bool placeable(double min, double max, int count, const char *cells,
 extern "C" {
 
 bool read_snap(SEXP snap, const char *argument, Snap *mode, Fault *fault) {
-  const char *kind = "snap";
-  if (TYPEOF(snap) != STRSXP || OBJECT(snap)) {
-    return fail(fault, kind, "type", argument, snap);
+  int choice;
+  if (!one_of(snap, "snap", argument, snap_names, 3, &choice, fault)) {
+    return false;
   }
-  if (!of_length(snap, 1, kind, argument, fault)) return false;
-  const SEXP s = STRING_ELT(snap, 0);
-  for (int i = 0; s != NA_STRING && i < 3; i++) {
-    if (strcmp(CHAR(s), snap_names[i]) == 0) {
-      *mode = static_cast<Snap>(i);
-      return true;
-    }
-  }
-  return fail(fault, kind, "value", argument, snap);
+  *mode = static_cast<Snap>(choice);
+  return true;
 }
 
 const char *snap_name(Snap mode) { return snap_names[mode]; }
@@ -363,19 +375,13 @@ extern "C" {
 
 bool read_directions(SEXP directions, const char *argument, Directions *d,
                      Fault *fault) {
-  const char *kind = "directions";
-  if (TYPEOF(directions) != STRSXP || OBJECT(directions)) {
-    return fail(fault, kind, "type", argument, directions);
+  int choice;
+  if (!one_of(directions, "directions", argument, direction_names, 3, &choice,
+              fault)) {
+    return false;
   }
-  if (!of_length(directions, 1, kind, argument, fault)) return false;
-  const SEXP s = STRING_ELT(directions, 0);
-  for (int i = 0; s != NA_STRING && i < 3; i++) {
-    if (strcmp(CHAR(s), direction_names[i]) == 0) {
-      *d = static_cast<Directions>(i);
-      return true;
-    }
-  }
-  return fail(fault, kind, "value", argument, directions);
+  *d = static_cast<Directions>(choice);
+  return true;
 }
 
 bool read_flag(SEXP flag, const char *argument, bool *value, Fault *fault) {
