@@ -24,8 +24,10 @@
 #' # axis is not exactly 0.
 #' coord_centre(3, c(-5, 5))
 coord_centre <- function(n, range) {
-  if (missing(n) || missing(range)) abort_missing()
-  answer(.Call(axis_centres_, n, range), sys.call())
+  if (missing(n) || missing(range)) {
+    return(layer(axis_centres_, environment()))
+  }
+  answer(.Call(axis_centres_, n, range), axis_centres_, environment())
 }
 
 #' Centre coordinates of cells given by index
@@ -58,8 +60,11 @@ coord_centre <- function(n, range) {
 #' cells <- c(1, 10)
 #' coord_from_index(10, c(0, 100), cells - 1)
 coord_from_index <- function(n, range, index) {
-  if (missing(n) || missing(range) || missing(index)) abort_missing()
-  answer(.Call(axis_index_centres_, n, range, index), sys.call())
+  if (missing(n) || missing(range) || missing(index)) {
+    return(layer(axis_index_centres_, environment()))
+  }
+  answer(.Call(axis_index_centres_, n, range, index),
+         axis_index_centres_, environment())
 }
 
 #' Cell indices of coordinates
@@ -92,6 +97,8 @@ coord_from_index <- function(n, range, index) {
 #' i <- 0:9
 #' index_from_coord(10, c(0, 100), coord_from_index(10, c(0, 100), i))
 index_from_coord <- function(n, range, coord) {
-  if (missing(n) || missing(range) || missing(coord)) abort_missing()
-  answer(.Call(axis_indices_, n, range, coord), sys.call())
+  if (missing(n) || missing(range) || missing(coord)) {
+    return(layer(axis_indices_, environment()))
+  }
+  answer(.Call(axis_indices_, n, range, coord), axis_indices_, environment())
 }

@@ -43,8 +43,10 @@
 #' image(x_from_col(d, e, 0:39), rev(y_from_row(d, e, 0:29)),
 #'       t(m[nrow(m):1, ]), xlab = "x", ylab = "y", asp = 1)
 count_in_cells <- function(dimension, extent, x, y, w = NULL) {
-  args <- read_args(c("x", "y", "w"), optional = "y")
-  points <- read_points(args, c("x", "y"), point_names$xy, args$call)
-  answer(.Call(count_in_cells_, args$dimension, args$extent, points$a,
-               points$b, points$columns, args$w), args$call, points$labels)
+  if (missing(dimension) || missing(extent) || missing(x) || missing(y) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(count_in_cells_, environment()))
+  }
+  answer(.Call(count_in_cells_, dimension, extent, x, y, w, NULL),
+         count_in_cells_, environment())
 }

@@ -74,10 +74,12 @@
 #' xy <- cbind(x = c(0.2, 2.7), y = c(0.1, 1.9))
 #' cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy)
 cell_from_xy <- function(dimension, extent, x, y) {
-  args <- read_args(c("x", "y"), optional = "y")
-  points <- read_points(args, c("x", "y"), point_names$xy, args$call)
-  answer(.Call(cell_from_xy_, args$dimension, args$extent, points$a,
-               points$b, points$columns), args$call, points$labels)
+  if (missing(dimension) || missing(extent) || missing(x) || missing(y) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(cell_from_xy_, environment()))
+  }
+  answer(.Call(cell_from_xy_, dimension, extent, x, y, NULL),
+         cell_from_xy_, environment())
 }
 
 #' Rows and columns of coordinates
@@ -110,17 +112,21 @@ cell_from_xy <- function(dimension, extent, x, y) {
 #' row_from_y(c(4, 3), c(0, 4, 0, 3), c(3, 2.5, 2, 0, -0.1))
 #' col_from_x(c(4, 3), c(0, 4, 0, 3), c(0, 0.5, 1, 4, 4.1))
 row_from_y <- function(dimension, extent, y) {
-  args <- read_args("y")
-  answer(.Call(row_from_y_, args$dimension, args$extent, args$y), args$call,
-         args$labels)
+  if (missing(dimension) || missing(extent) || missing(y) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(row_from_y_, environment()))
+  }
+  answer(.Call(row_from_y_, dimension, extent, y), row_from_y_, environment())
 }
 
 #' @rdname row_from_y
 #' @export
 col_from_x <- function(dimension, extent, x) {
-  args <- read_args("x")
-  answer(.Call(col_from_x_, args$dimension, args$extent, args$x), args$call,
-         args$labels)
+  if (missing(dimension) || missing(extent) || missing(x) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(col_from_x_, environment()))
+  }
+  answer(.Call(col_from_x_, dimension, extent, x), col_from_x_, environment())
 }
 
 #' Cell numbers from rows and columns, and back
@@ -153,26 +159,32 @@ col_from_x <- function(dimension, extent, x) {
 #' # Cell numbers beyond R's integers stay exact.
 #' print(cell_from_rowcol(c(1e5, 1e5), 99999, 99999), digits = 15)
 cell_from_rowcol <- function(dimension, row, col) {
-  args <- read_args(c("row", "col"), optional = "col", extent = FALSE)
-  points <- read_points(args, c("row", "col"), point_names$rowcol, args$call)
-  answer(.Call(cell_from_rowcol_, args$dimension, points$a, points$b,
-               points$columns), args$call, points$labels)
+  if (missing(dimension) || missing(row) || missing(col) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(cell_from_rowcol_, environment()))
+  }
+  answer(.Call(cell_from_rowcol_, dimension, row, col, NULL),
+         cell_from_rowcol_, environment())
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 row_from_cell <- function(dimension, cell) {
-  args <- read_args("cell", extent = FALSE)
-  answer(.Call(row_from_cell_, args$dimension, args$cell), args$call,
-         args$labels)
+  if (missing(dimension) || missing(cell) || is.list(dimension) ||
+      is.object(dimension)) {
+    return(layer(row_from_cell_, environment()))
+  }
+  answer(.Call(row_from_cell_, dimension, cell), row_from_cell_, environment())
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 col_from_cell <- function(dimension, cell) {
-  args <- read_args("cell", extent = FALSE)
-  answer(.Call(col_from_cell_, args$dimension, args$cell), args$call,
-         args$labels)
+  if (missing(dimension) || missing(cell) || is.list(dimension) ||
+      is.object(dimension)) {
+    return(layer(col_from_cell_, environment()))
+  }
+  answer(.Call(col_from_cell_, dimension, cell), col_from_cell_, environment())
 }
 
 #' Centres of columns, rows and cells
@@ -207,23 +219,32 @@ col_from_cell <- function(dimension, cell) {
 #' grid <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
 #' cell_from_xy(grid, xy_from_cell(grid, cells))
 x_from_col <- function(dimension, extent, col) {
-  args <- read_args("col")
-  answer(.Call(x_from_col_, args$dimension, args$extent, args$col), args$call,
-         args$labels)
+  if (missing(dimension) || missing(extent) || missing(col) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(x_from_col_, environment()))
+  }
+  answer(.Call(x_from_col_, dimension, extent, col),
+         x_from_col_, environment())
 }
 
 #' @rdname x_from_col
 #' @export
 y_from_row <- function(dimension, extent, row) {
-  args <- read_args("row")
-  answer(.Call(y_from_row_, args$dimension, args$extent, args$row), args$call,
-         args$labels)
+  if (missing(dimension) || missing(extent) || missing(row) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(y_from_row_, environment()))
+  }
+  answer(.Call(y_from_row_, dimension, extent, row),
+         y_from_row_, environment())
 }
 
 #' @rdname x_from_col
 #' @export
 xy_from_cell <- function(dimension, extent, cell) {
-  args <- read_args("cell")
-  answer(.Call(xy_from_cell_, args$dimension, args$extent, args$cell),
-         args$call, args$labels)
+  if (missing(dimension) || missing(extent) || missing(cell) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(xy_from_cell_, environment()))
+  }
+  answer(.Call(xy_from_cell_, dimension, extent, cell),
+         xy_from_cell_, environment())
 }

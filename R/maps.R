@@ -34,21 +34,12 @@
 #' cell_from_cell(c(4, 3), c(0, 4, 0, 3), 0:11,
 #'                list(dimension = c(1, 1), extent = c(1, 3, 1, 2)))
 cell_from_cell <- function(dimension, extent, cell, to) {
-  args <- read_args(c("cell", "to"))
-  to <- read_grid_to(args$to, args$call)
-  answer(.Call(cell_from_cell_, args$dimension, args$extent, args$cell,
-               to$dimension, to$extent), args$call, args$labels)
-}
-
-# The grid `to` of cell_from_cell(), whole from one object: a plain vector
-# would hold no extent.
-read_grid_to <- function(to, call) {
-  is_grid <- inherits(to, c("SpatRaster", "BasicRaster", "stars")) ||
-    (is.list(to) && !is.object(to))
-  if (!is_grid) {
-    abort_input("grid", "to", "to", call, object = to)
+  if (missing(dimension) || missing(extent) || missing(cell) || missing(to) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(cell_from_cell_, environment()))
   }
-  grid_object(to, call, argument = "to")
+  answer(.Call(cell_from_cell_, dimension, extent, cell, to),
+         cell_from_cell_, environment())
 }
 
 #' Coarser and finer grids
@@ -92,25 +83,21 @@ read_grid_to <- function(to, call) {
 #' # Each cell in four.
 #' disaggregate_grid(c(5, 7), c(0, 5, 0, 7), 2)
 aggregate_grid <- function(dimension, extent, fact) {
-  args <- read_args("fact")
-  answer_grid(.Call(aggregate_grid_, args$dimension, args$extent, args$fact),
-              args)
+  if (missing(dimension) || missing(extent) || missing(fact) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(aggregate_grid_, environment()))
+  }
+  answer(.Call(aggregate_grid_, dimension, extent, fact),
+         aggregate_grid_, environment())
 }
 
 #' @rdname aggregate_grid
 #' @export
 disaggregate_grid <- function(dimension, extent, fact) {
-  args <- read_args("fact")
-  answer_grid(.Call(disaggregate_grid_, args$dimension, args$extent,
-                    args$fact), args)
-}
-
-# The grid that aggregate_grid_ and disaggregate_grid_ give as
-# c(ncol, nrow, xmin, xmax, ymin, ymax), as a list that the grid functions
-# take.
-answer_grid <- function(result, args) {
-  v <- answer(result, args$call, args$labels)
-  list(dimension = c(ncol = v[[1L]], nrow = v[[2L]]),
-       extent = c(xmin = v[[3L]], xmax = v[[4L]], ymin = v[[5L]],
-                  ymax = v[[6L]]))
+  if (missing(dimension) || missing(extent) || missing(fact) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(disaggregate_grid_, environment()))
+  }
+  answer(.Call(disaggregate_grid_, dimension, extent, fact),
+         disaggregate_grid_, environment())
 }

@@ -46,7 +46,10 @@
 #' adjacent_cells(c(4, 3), c(-1, 12, NA), directions = "bishop")
 adjacent_cells <- function(dimension, cell, directions = "queen",
                            wrap = FALSE) {
-  args <- read_args(c("cell", "directions", "wrap"), extent = FALSE)
-  answer(.Call(adjacent_cells_, args$dimension, args$cell, args$directions,
-               args$wrap), args$call, args$labels)
+  if (missing(dimension) || missing(cell) || is.list(dimension) ||
+      is.object(dimension)) {
+    return(layer(adjacent_cells_, environment()))
+  }
+  answer(.Call(adjacent_cells_, dimension, cell, directions, wrap),
+         adjacent_cells_, environment())
 }

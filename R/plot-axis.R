@@ -19,12 +19,12 @@ plot_axis <- function(n = 5, range = c(0, 10), coord = NULL) {
   call <- sys.call()
   # The routines read n and range, and refuse them as the computing
   # functions do; then n is a whole number and range two finite numbers.
-  answer(.Call(axis_index_centres_, n, range, integer()), call)
+  invoke(axis_index_centres_, list(n, range, integer()), call)
   read_drawable(n, 1, "n", call)
   n <- as.integer(n)
   # Read by name or by position, the range holds min < max.
   range <- sort(as.double(range))
-  centres <- answer(.Call(axis_index_centres_, n, range, seq_len(n) - 1L),
+  centres <- invoke(axis_index_centres_, list(n, range, seq_len(n) - 1L),
                     call)
   min <- range[1L]
   max <- range[2L]
@@ -35,7 +35,7 @@ plot_axis <- function(n = 5, range = c(0, 10), coord = NULL) {
     coord <- c(min - 0.12 * width, min, bounds[n %/% 2L + 1L], max,
                max + 0.12 * width)
   }
-  index <- answer(.Call(axis_indices_, n, range, coord), call)
+  index <- invoke(axis_indices_, list(n, range, coord), call)
   coord <- rep_len(as.double(coord), length(index))
   from_min <- "#1f5fa8"
   from_max <- "#b8412c"

@@ -20,42 +20,40 @@
 #' plot_grid(c(2, 2), c(-1, 1, -1, 1), x = c(0, 0.5, 1.2), y = c(0, -1, 0))
 plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
                       y = NULL) {
-  args <- read_args(c("x", "y"))
-  call <- args$call
-  # The routine reads the grid, and refuses it as the computing functions
-  # do; then it is two whole numbers and four bounds.
-  answer(.Call(xy_from_cell_, args$dimension, args$extent, double()), call,
-         args$labels)
-  dimension <- as.double(args$dimension)
-  extent <- as.double(args$extent)
+  call <- sys.call()
+  args <- layer(NULL, environment())
+  v <- args$values
+  # The grid as the routines read it, refused as the computing functions
+  # refuse it: a block of one cell gives the grid itself.
+  grid <- invoke(aggregate_grid_, list(v$dimension, v$extent, 1L), call,
+                 args$labels)
+  dimension <- grid$dimension
+  extent <- grid$extent
   read_drawable(dimension[1L], dimension[2L], "dimension", call)
   ncol <- as.integer(dimension[1L])
   nrow <- as.integer(dimension[2L])
   cells <- seq_len(ncol * nrow) - 1
-  centres <- xy_from_cell(dimension, extent, cells)
-  xmin <- extent[1L]
-  xmax <- extent[2L]
-  ymin <- extent[3L]
-  ymax <- extent[4L]
+  centres <- xy_from_cell(grid, cells)
+  xmin <- extent[[1L]]
+  xmax <- extent[[2L]]
+  ymin <- extent[[3L]]
+  ymax <- extent[[4L]]
   sx <- (xmax - xmin) / ncol
   sy <- (ymax - ymin) / nrow
-  if (is.null(args$x) && is.null(args$y)) {
-    args$x <- c(xmin + sx, xmin + 2 * sx, xmin, xmax, xmax, xmin + 0.5 * sx,
-                xmax + 0.3 * sx, xmin + 2.5 * sx)
-    args$y <- c(ymax - sy, ymin + 0.5 * sy, ymax, ymin, ymin + 1.5 * sy, ymin,
-                ymax - 0.5 * sy, ymax + 0.12 * sy)
+  if (is.null(v$x) && is.null(v$y)) {
+    v$x <- c(xmin + sx, xmin + 2 * sx, xmin, xmax, xmax, xmin + 0.5 * sx,
+             xmax + 0.3 * sx, xmin + 2.5 * sx)
+    v$y <- c(ymax - sy, ymin + 0.5 * sy, ymax, ymin, ymin + 1.5 * sy, ymin,
+             ymax - 0.5 * sy, ymax + 0.12 * sy)
   }
-  # x alone may be a matrix or data frame of points, as for cell_from_xy().
-  args$missing <- if (is.null(args$y)) "y"
-  points <- read_points(args, c("x", "y"), point_names$xy, call)
-  cell <- answer(.Call(cell_from_xy_, args$dimension, args$extent, points$a,
-                       points$b, points$columns), call, points$labels)
-  if (is.null(points$columns)) {
-    x <- rep_len(as.double(points$a), length(cell))
-    y <- rep_len(as.double(points$b), length(cell))
+  cell <- invoke(cell_from_xy_, list(grid, NULL, v$x, v$y, v$columns), call,
+                 args$labels)
+  if (is.null(v$columns)) {
+    x <- rep_len(as.double(v$x), length(cell))
+    y <- rep_len(as.double(v$y), length(cell))
   } else {
-    x <- as.double(points$a[, points$columns[1L]])
-    y <- as.double(points$a[, points$columns[2L]])
+    x <- as.double(v$x[, v$columns[1L]])
+    y <- as.double(v$x[, v$columns[2L]])
   }
   points_col <- "#b8412c"
   numbers_col <- "#1f5fa8"

@@ -1,130 +1,190 @@
 # The argument layer, R's side. Each kind of argument is read in one place:
 #
-#   count, range (by name too),    the native readers (src/read.h), which
-#   whole numbers, coordinates,    check and convert plain vectors where they
-#   and the values of dimension    lie and report faults without raising
-#   and extent
-#   names of dimension and extent  by_name(), below
-#   grid objects (rasters,         read_grid() and grid_object(), below
-#   stars, lists)
-#   extent objects (SpatExtent,    extent_object(), below
+#   counts, ranges, dimensions,     the native readers (src/read.h), which
+#   extents, windows, factors (by   read plain vectors and lists where they
+#   name too), whole numbers,       lie, names included, and report faults
+#   coordinates, choices, flags,    without raising
+#   weights, and grids given whole
+#   as list(dimension =, extent =)
+#   grid objects (rasters, stars)   grid_object(), below
+#   extent objects (SpatExtent,     extent_object(), below
 #   raster Extent, sf bbox)
-#   points as a matrix or a        read_points(), below
-#   data frame, and by name
-#   missing arguments, and the     read_args(), below
-#   arguments after a grid object
+#   tables of points, by name       read_points(), below
+#   missing arguments, and the      layer() and call_args(), below
+#   arguments after a grid whole
 #
-# Faults from either side become errors through R/errors.R's table. An
-# exported function calls read_args() (grid functions) and read_points()
-# where it takes points, hands the rest to its routine as it is, and passes
-# the routine's result through answer(); it checks nothing itself.
+# An exported function hands plain vectors to its routine in one .Call and
+# passes the result to answer(). It goes through layer() instead when an
+# argument it needs is missing or `dimension` is a grid whole; answer() goes
+# there too when the routine finds an R object among the arguments, which
+# the layer reads into plain vectors before it calls the routine again.
+# Faults from either side become errors through R/errors.R's table.
 
-# The arguments of the grid function that calls it, with the grid read whole
-# and the arguments after it read as given: a list of `dimension` and
-# `extent` as the routines read them, `call`, the user's call, `missing`,
-# the names of the `optional` arguments that are missing, `labels`, the
-# names of the grid's parts as the user sees them where they differ from
-# `dimension` and `extent`, and the value of each of the others. An
-# argument with a default takes it. When `dimension` is a grid object,
-# `extent` comes from it, and the arguments that the user gave by position
-# after it move up one place: the value given as `extent` is the first of
-# `rest`, and so on.
-read_args <- function(rest, optional = character(), extent = TRUE,
-                      frame = parent.frame(), call = sys.call(-1L),
-                      caller = parent.frame(2L),
-                      defaults = formals(sys.function(-1L))) {
-  # Evaluated here, before any call that would shift the frames they count.
-  force(frame)
-  force(call)
-  force(caller)
-  force(defaults)
-  given <- function(name) !eval(call("missing", as.name(name)), frame)
-  absent <- function(name) {
-    !given(name) && identical(defaults[[name]], quote(expr = ))
-  }
-  if (absent("dimension")) {
-    abort_input("missing", "missing", "dimension", call)
-  }
-  dimension <- get("dimension", envir = frame)
-  grid <- grid_object(dimension, call)
-  formal <- c("dimension", if (extent) "extent", rest)
-  # target[i] is the argument that the value of formal[i] is for, NA for
-  # none.
-  target <- formal
-  if (!is.null(grid) && extent) {
-    target <- shifted(formal, call, caller, dimension)
-  }
-  args <- list(call = call)
-  for (i in seq_along(formal)[-1L]) {
-    # A default fills its argument only when no value given by position has
-    # moved there.
-    if (!is.na(target[i]) && !absent(formal[i]) &&
-        (given(formal[i]) || !target[i] %in% names(args))) {
-      # list() keeps a NULL value as an element.
-      args[target[i]] <- list(get(formal[i], envir = frame))
+# The result of `routine`, called with the arguments in `env` as the user
+# passed them; or the error that its fault report describes, after the layer
+# has read any R object the report names.
+answer <- function(result, routine, env) {
+  if (is.object(result) && inherits(result, "kelbim_fault")) {
+    call <- sys.call(-1L)
+    if (is.object(result$object)) {
+      return(layer(routine, env, call, sys.function(-1L), parent.frame(2L)))
     }
+    abort_fault(result, call)
   }
-  wanted <- c(if (extent && is.null(grid)) "extent", rest)
-  lacking <- setdiff(wanted, c(names(args), optional))
-  if (length(lacking) > 0L) {
-    abort_input("missing", "missing", lacking[1L], call)
-  }
-  args$missing <- setdiff(optional, names(args))
-  if (is.null(grid)) {
-    grid <- list(dimension = by_name(dimension, c("ncol", "nrow"), "dimension",
-                                     "dimension", call))
-    if (extent) grid$extent <- read_extent(args$extent, "extent", call)
-  }
-  args$dimension <- grid$dimension
-  args$extent <- if (extent) grid$extent
-  args$labels <- grid$labels
-  args
+  result
 }
 
-# Where each formal argument's value goes when the grid comes whole from
-# `dimension`: the arguments the user named stay, and those given by
-# position move up one place, into the places that `extent` leaves.
-shifted <- function(formal, call, caller, dimension) {
-  # The call as the user wrote it, with `...` spelt out: names where the user
-  # gave them, "" for the arguments given by position.
-  written <- match.call(function(...) NULL, call, expand.dots = TRUE,
-                        envir = caller)
-  given <- names(as.list(written)[-1L]) %||% character(length(written) - 1L)
-  named <- formal[pmatch(given[given != ""], formal, duplicates.ok = TRUE)]
+# The result of `routine` called with the arguments of the function whose
+# frame is `env`, once the layer has read them: arguments left out take
+# their defaults or are refused, a grid whole in `dimension` stands for the
+# extent too, and R objects become the plain vectors the routine reads. With
+# a NULL routine, the arguments so read, as call_args() gives them.
+layer <- function(routine, env, call = sys.call(-1L), fun = sys.function(-1L),
+                  caller = parent.frame(2L)) {
+  # Evaluated here, before any other call shifts the frames they count.
+  force(call)
+  force(fun)
+  force(caller)
+  args <- call_args(fun, env, call, caller)
+  if (is.null(routine)) {
+    return(args)
+  }
+  invoke(routine, args$values, call, args$labels)
+}
+
+# The result of `routine` called with the arguments `v`, read; or the error
+# that its fault report describes, in the user's call, with the arguments
+# named by `labels`.
+invoke <- function(routine, v, call, labels = NULL) {
+  result <- switch(length(v),
+    .Call(routine, v[[1L]]),
+    .Call(routine, v[[1L]], v[[2L]]),
+    .Call(routine, v[[1L]], v[[2L]], v[[3L]]),
+    .Call(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]]),
+    .Call(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]]),
+    .Call(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]], v[[6L]]),
+    .Call(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]], v[[6L]],
+          v[[7L]])
+  )
+  if (is.object(result) && inherits(result, "kelbim_fault")) {
+    abort_fault(result, call, labels)
+  }
+  result
+}
+
+# The arguments of a call of `fun`, whose frame is `env`, read for its
+# routine: a list of `values`, one per argument of the routine (the
+# function's own, then the columns of a table of points where it takes
+# points), and `labels`, the names by which faults name what the user passed.
+# `caller` is the frame the function was called from.
+#
+# When `dimension` is a grid whole, `extent` must be left out, and the
+# arguments given by position after the grid move up one place, into the
+# places that `extent` leaves; those the user named keep their places.
+call_args <- function(fun, env, call, caller) {
+  formals <- formals(fun)
+  names <- names(formals)
+  written <- as.list(call)[-1L]
+  # The values that are symbols, by name: "" for a value left empty, as in
+  # f(a, , b), which is not given, and "..." for the caller's dots; NA for
+  # the others.
+  symbols <- rep(NA_character_, length(written))
+  is_symbol <- vapply(written, is.symbol, NA)
+  symbols[is_symbol] <- as.character(written[is_symbol])
+  if ("..." %in% symbols) {
+    # The caller's `...` spelt out, each with the name it was given.
+    written <- as.list(match.call(function(...) NULL, call,
+                                  expand.dots = TRUE, envir = caller))[-1L]
+    symbols <- rep(NA_character_, length(written))
+  }
+  given <- names(written)
+  if (is.null(given)) given <- character(length(written))
+  by_position <- given == ""
+  named <- names[pmatch(given[!by_position], names, duplicates.ok = TRUE)]
+  at <- names[!names %in% named][seq_len(sum(by_position))]
+  at <- at[!symbols[by_position] %in% ""]
+  values <- list()
+  for (name in c(named, at)) values[name] <- list(env[[name]])
+  labels <- NULL
+  whole <- names[1L] == "dimension" && !is.null(values$dimension) &&
+    (!is.atomic(values$dimension) || is.object(values$dimension))
+  if (whole) {
+    grid <- grid_object(values$dimension, call)
+    if ("extent" %in% names) {
+      values <- shifted(values, names, named, at, call, grid)
+    }
+    if (is.object(values$dimension)) {
+      labels <- c("dimension$dimension" = "dimension",
+                  "dimension$extent" = "dimension")
+    }
+    values$dimension <- grid
+  }
+  # The second of a pair of points may be left out for a table of points,
+  # and the extent for a grid whole.
+  pair <- NULL
+  for (p in point_pairs) if (all(p %in% names)) pair <- p
+  optional <- c(pair[2L], if (whole) "extent")
+  for (name in names[!names %in% c(names(values), optional)]) {
+    if (identical(formals[[name]], quote(expr = ))) {
+      abort_input("missing", "missing", name, call)
+    }
+    values[name] <- list(env[[name]])
+  }
+  for (name in names[names %in% c("extent", "region")]) {
+    values[name] <- list(extent_object(values[[name]]))
+  }
+  if ("to" %in% names && is.object(values$to)) {
+    values$to <- grid_object(values$to, call, "to")
+    labels <- c(labels, "to$dimension" = "to", "to$extent" = "to")
+  }
+  values <- values[names]
+  names(values) <- names
+  if (!is.null(pair)) {
+    points <- read_points(values, pair, call)
+    values[pair] <- points[c("a", "b")]
+    values["columns"] <- list(points$columns)
+    labels <- c(labels, points$labels)
+  }
+  list(values = values, labels = labels)
+}
+
+# The arguments given by position after a grid whole, each moved up one
+# place: `values` holds what R matched to each argument, `named` the
+# arguments the user named and `at` those given by position, in order;
+# `grid` is the grid whole, as the routines read it.
+shifted <- function(values, names, named, at, call, grid) {
   if ("extent" %in% named) {
-    abort_input("grid", "extent", "dimension", call, object = dimension)
+    abort_input("grid", "extent", "dimension", call,
+                object = values$dimension)
   }
-  by_position <- setdiff(formal, named)
-  used <- by_position[seq_len(sum(given == ""))]
-  places <- setdiff(by_position, "extent")
-  if (length(used) > length(places)) {
+  places <- names[!names %in% c(named, "dimension", "extent")]
+  moved <- at[at != "dimension"]
+  if (length(moved) > length(places)) {
+    # A bad grid says so first: a block of one cell gives the grid itself.
+    invoke(aggregate_grid_, list(grid, NULL, 1L), call)
     abort_input("grid", "arguments", "dimension", call,
-                value = length(used) - 1L, limit = length(places) - 1L)
+                value = length(moved), limit = length(places))
   }
-  target <- formal
-  target[match(used, formal)] <- places[seq_along(used)]
-  target[formal == "extent" & !formal %in% used] <- NA
-  target
+  out <- values[unique(c("dimension", named))]
+  out[places[seq_along(moved)]] <- values[moved]
+  out
 }
 
-# A grid object as list(dimension, extent), read through the accessors of
-# the package it comes from, or NULL when x is a plain vector.
+# A grid whole as the routines read it, list(dimension, extent), from a
+# raster, stars object or plain list (which stays as it is); NULL when x is
+# a plain vector.
 grid_object <- function(x, call, argument = "dimension") {
   if (is.atomic(x) && !is.object(x)) {
     return(NULL)
+  }
+  if (is.list(x) && !is.object(x)) {
+    return(x)
   }
   fault <- function(problem, ...) {
     abort_input("grid", problem, argument, call, object = x, ...)
   }
   if (inherits(x, "SpatRaster")) {
-    # Versions of terra before is.rotated() read no rotated grids.
-    if ("is.rotated" %in% getNamespaceExports("terra") &&
-        any(getExportedValue("terra", "is.rotated")(x))) {
-      fault("rotated")
-    }
-    return(list(dimension = c(terra::ncol(x), terra::nrow(x)),
-                extent = as.vector(terra::ext(x))[c("xmin", "xmax", "ymin",
-                                                    "ymax")]))
+    return(spatraster_grid(x, fault))
   }
   if (inherits(x, "BasicRaster")) {
     if (isTRUE(methods::slot(x, "rotated"))) fault("rotated")
@@ -135,19 +195,17 @@ grid_object <- function(x, call, argument = "dimension") {
   if (inherits(x, "stars")) {
     return(stars_grid(x, fault))
   }
-  if (is.list(x) && !is.object(x)) {
-    if (!all(c("dimension", "extent") %in% names(x))) {
-      fault("list", names = names(x) %||% character())
-    }
-    labels <- paste0(argument, c("$dimension", "$extent"))
-    return(list(
-      dimension = by_name(x$dimension, c("ncol", "nrow"), "dimension",
-                          labels[1L], call),
-      extent = read_extent(x$extent, labels[2L], call),
-      labels = c(dimension = labels[1L], extent = labels[2L])
-    ))
-  }
-  fault("object")
+  fault(if (argument == "to") "whole" else "object")
+}
+
+# The grid of a terra SpatRaster, through terra's public accessors.
+spatraster_grid <- function(x, fault) {
+  terra <- asNamespace("terra")
+  # Versions of terra before is.rotated() read no rotated grids.
+  rotated <- terra[["is.rotated"]]
+  if (!is.null(rotated) && any(rotated(x))) fault("rotated")
+  list(dimension = c(terra::ncol(x), terra::nrow(x)),
+       extent = as.vector(terra::ext(x))[c("xmin", "xmax", "ymin", "ymax")])
 }
 
 # The grid of a stars object, through stars' own description of its
@@ -172,64 +230,57 @@ stars_grid <- function(x, fault) {
        extent = c(xmin, xmin + ncol * dx$delta, ymax + nrow * dy$delta, ymax))
 }
 
-# An extent as c(xmin, xmax, ymin, ymax): from a terra SpatExtent, a raster
-# Extent or an sf bbox, or a numeric vector, by name when it has names. The
-# native reader checks its values.
-read_extent <- function(x, argument, call) {
+# An extent object (terra SpatExtent, raster Extent, sf bbox) as a named
+# vector that the native reader reads by name; anything else as it is.
+extent_object <- function(x) {
   if (inherits(x, "SpatExtent")) {
-    x <- as.vector(x)
+    as.vector(x)
   } else if (inherits(x, "Extent")) {
-    x <- c(xmin = x@xmin, xmax = x@xmax, ymin = x@ymin, ymax = x@ymax)
+    c(xmin = x@xmin, xmax = x@xmax, ymin = x@ymin, ymax = x@ymax)
   } else if (inherits(x, "bbox")) {
-    x <- unclass(x)
+    unclass(x)[c("xmin", "xmax", "ymin", "ymax")]
+  } else {
+    x
   }
-  by_name(x, c("xmin", "xmax", "ymin", "ymax"), "extent", argument, call)
 }
 
-# x in the order of `expected` when it is named, refusing names that are
-# unknown, missing or given twice; as it is when it has no names.
-by_name <- function(x, expected, kind, argument, call) {
-  given <- names(x)
-  if (is.null(given) || is.object(x) || !is.atomic(x)) {
-    return(x)
-  }
-  if (length(given) != length(expected) || anyDuplicated(given) ||
-      !all(given %in% expected)) {
-    abort_input(kind, "names", argument, call, names = given)
-  }
-  x[expected]
-}
-
-# The names that say which columns of a matrix or data frame are which.
+# The pairs of arguments that take points, and, by the first of each, the
+# names of the columns that hold them in a table of points.
+point_pairs <- list(
+  xy = c("x", "y"),
+  rowcol = c("row", "col")
+)
 point_names <- list(
-  xy = list(c("x", "y"), c("X", "Y"), c("lon", "lat"), c("long", "lat"),
-            c("lng", "lat"), c("longitude", "latitude")),
-  rowcol = list(c("row", "col"))
+  x = list(c("x", "y"), c("X", "Y"), c("lon", "lat"), c("long", "lat"),
+           c("lng", "lat"), c("longitude", "latitude")),
+  row = list(c("row", "col"))
 )
 
 # The points of a function that takes them as two vectors, `a` and `b`
 # (x and y, or row and col), or as a matrix or data frame `a` with `b`
-# missing. A list: `a` and `b`, the vectors or the data frame's columns, or
-# the matrix and NULL; `columns`, NULL or the matrix's two columns; and
-# `labels`, which name what the routines call `a` and `b`, and the grid's
-# parts, as the user sees them. Their values are left to the native readers.
-read_points <- function(args, names, pairs, call) {
-  a <- args[[names[1L]]]
+# missing (NULL here). A list: `a` and `b`, the vectors or the data frame's
+# columns, or the matrix and NULL; `columns`, NULL or the matrix's two
+# columns; and `labels`, which name the columns that the routines call `a`
+# and `b` as the user sees them. Their values are left to the native
+# readers.
+read_points <- function(values, names, call) {
+  a <- values[[names[1L]]]
+  b <- values[[names[2L]]]
   table <- function(x) is.data.frame(x) || (is.matrix(x) && ncol(x) != 1L)
-  if (!names[2L] %in% args$missing) {
-    b <- args[[names[2L]]]
+  if (!is.null(b) || is.null(a)) {
     if (table(a)) {
       abort_input("points", "with", names[1L], call, other = names[2L])
     }
     if (table(b)) {
       abort_input("points", "with", names[2L], call, other = names[1L])
     }
-    return(list(a = a, b = b, columns = NULL, labels = args$labels))
+    return(list(a = a, b = b, columns = NULL))
   }
   if (!is.data.frame(a) && !is.matrix(a)) {
     abort_input("points", "type", names[1L], call, object = a,
                 other = names[2L])
   }
+  pairs <- point_names[[names[1L]]]
   columns <- point_columns(a, names[1L], pairs, call)
   given <- colnames(a)
   shown <- if (is.null(given)) {
@@ -244,7 +295,7 @@ read_points <- function(args, names, pairs, call) {
     labels <- sprintf("%s[, %s]", names[1L], shown)
     out <- list(a = a, b = NULL, columns = columns)
   }
-  out$labels <- c(args$labels, stats::setNames(labels, names))
+  out$labels <- stats::setNames(labels, names)
   out
 }
 
@@ -270,20 +321,6 @@ point_columns <- function(a, argument, pairs, call) {
                 paste0(", named ", paste(encodeString(given, quote = "\""),
                                          collapse = ", "))
               })
-}
-
-# Stops at the first argument of the calling function that is missing and
-# has no default. The axis functions call it only when missing() says that
-# one is, which costs them next to nothing otherwise.
-abort_missing <- function(frame = parent.frame(), call = sys.call(-1L),
-                          defaults = formals(sys.function(-1L))) {
-  force(call)
-  for (name in names(defaults)) {
-    if (identical(defaults[[name]], quote(expr = )) &&
-        eval(call("missing", as.name(name)), frame)) {
-      abort_input("missing", "missing", name, call)
-    }
-  }
 }
 
 # The plot functions draw every cell and its number: more than this many

@@ -83,31 +83,34 @@
 #' # A region that misses the grid.
 #' window_from_extent(d, e, c(2, 3, 0, 1))
 window_from_extent <- function(dimension, extent, region, snap = "out") {
-  args <- read_args(c("region", "snap"))
-  region <- read_extent(args$region, "region", args$call)
-  window <- answer(.Call(window_from_extent_, args$dimension, args$extent,
-                         region, args$snap), args$call, args$labels)
-  stats::setNames(window, window_names)
+  if (missing(dimension) || missing(extent) || missing(region) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(window_from_extent_, environment()))
+  }
+  answer(.Call(window_from_extent_, dimension, extent, region, snap),
+         window_from_extent_, environment())
 }
 
 #' @rdname window_from_extent
 #' @export
 extent_from_window <- function(dimension, extent, window) {
-  args <- read_args("window")
-  window <- by_name(args$window, window_names, "window", "window", args$call)
-  extent <- answer(.Call(extent_from_window_, args$dimension, args$extent,
-                         window), args$call, args$labels)
-  stats::setNames(extent, extent_names)
+  if (missing(dimension) || missing(extent) || missing(window) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(extent_from_window_, environment()))
+  }
+  answer(.Call(extent_from_window_, dimension, extent, window),
+         extent_from_window_, environment())
 }
 
 #' @rdname window_from_extent
 #' @export
 align_extent <- function(dimension, extent, region, snap = "out") {
-  args <- read_args(c("region", "snap"))
-  region <- read_extent(args$region, "region", args$call)
-  extent <- answer(.Call(align_extent_, args$dimension, args$extent, region,
-                         args$snap), args$call, args$labels)
-  stats::setNames(extent, extent_names)
+  if (missing(dimension) || missing(extent) || missing(region) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(align_extent_, environment()))
+  }
+  answer(.Call(align_extent_, dimension, extent, region, snap),
+         align_extent_, environment())
 }
 
 #' Crop a grid to a region, and the cells of a region
@@ -150,24 +153,24 @@ align_extent <- function(dimension, extent, region, snap = "out") {
 #' # The cropped grid's cells are the parent's.
 #' cell_from_xy(d, e, xy_from_cell(sub, 0:3))
 crop_grid <- function(dimension, extent, region, snap = "out") {
-  args <- read_args(c("region", "snap"))
-  region <- read_extent(args$region, "region", args$call)
-  grid <- answer(.Call(crop_grid_, args$dimension, args$extent, region,
-                       args$snap), args$call, args$labels)
-  list(dimension = stats::setNames(grid[1:2], c("ncol", "nrow")),
-       extent = stats::setNames(grid[3:6], extent_names))
+  if (missing(dimension) || missing(extent) || missing(region) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(crop_grid_, environment()))
+  }
+  answer(.Call(crop_grid_, dimension, extent, region, snap),
+         crop_grid_, environment())
 }
 
 #' @rdname crop_grid
 #' @export
 cells_in_extent <- function(dimension, extent, region, snap = "out") {
-  args <- read_args(c("region", "snap"))
-  region <- read_extent(args$region, "region", args$call)
-  answer(.Call(cells_in_extent_, args$dimension, args$extent, region,
-               args$snap), args$call, args$labels)
+  if (missing(dimension) || missing(extent) || missing(region) ||
+      is.list(dimension) || is.object(dimension)) {
+    return(layer(cells_in_extent_, environment()))
+  }
+  answer(.Call(cells_in_extent_, dimension, extent, region, snap),
+         cells_in_extent_, environment())
 }
 
-# The names of a window's numbers and of an extent's bounds, as the region
-# functions give them and read them.
 window_names <- c("col", "row", "ncol", "nrow")
 extent_names <- c("xmin", "xmax", "ymin", "ymax")

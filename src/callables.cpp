@@ -2,15 +2,16 @@
 
 #include "grid.h"
 #include "neighbours.h"
+#include "read.h"
 
 namespace {
 
-// The routine's result, or, when it is a fault report (the routines' results
-// are never lists), the error that R's side words for it, raised by
+// The routine's result, or, when it is a fault report, the error that R's
+// side words for it, raised by
 // kelbim's abort_fault() in kelbim's namespace as an error in the call
 // name(). R does not come back from it.
 SEXP answered(SEXP result, const char *name) {
-  if (TYPEOF(result) != VECSXP) return result;
+  if (!is_fault(result)) return result;
   Rf_protect(result);
   SEXP ns = Rf_protect(R_FindNamespace(Rf_mkString("kelbim")));
   SEXP call = Rf_protect(Rf_lang1(Rf_install(name)));

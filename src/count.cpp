@@ -25,8 +25,8 @@ inline void fetch_ahead(double *p) {
 
 extern "C" {
 
-SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y,
-                     SEXP columns, SEXP w) {
+SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
+                     SEXP columns) {
   Fault fault;
   Grid g;
   Values vx;

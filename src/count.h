@@ -13,8 +13,8 @@
 // Registered, not exported.
 extern "C" {
 
-SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y,
-                     SEXP columns, SEXP w);
+SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
+                     SEXP columns);
 }
 
 #endif

@@ -36,7 +36,7 @@ SEXP on_numbers(SEXP dimension, SEXP extent, bool countable, SEXP x,
   Values v;
   const bool fine =
       (extent ? read_grid(dimension, extent, &g, &fault)
-              : read_dimension(dimension, "dimension", &g, &fault)) &&
+              : read_grid_dimension(dimension, &g, &fault)) &&
       (!countable || read_countable(g, &fault)) && read(x, name, &v, &fault);
   return fine ? f(g, v) : fault_report(fault);
 }
@@ -81,7 +81,7 @@ SEXP cell_from_rowcol_(SEXP dimension, SEXP row, SEXP col, SEXP columns) {
   Grid g;
   Values vr;
   Values vc;
-  if (!read_dimension(dimension, "dimension", &g, &fault) ||
+  if (!read_grid_dimension(dimension, &g, &fault) ||
       !read_countable(g, &fault) ||
       !read_points(row, "row", col, "col", columns, true, &vr, &vc, &fault)) {
     return fault_report(fault);

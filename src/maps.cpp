@@ -12,15 +12,8 @@ namespace {
 // A grid as the vector that aggregate_grid_ and disaggregate_grid_ return.
 SEXP grid_vector(double ncol, double nrow, double xmin, double xmax,
                  double ymin, double ymax) {
-  SEXP out = Rf_allocVector(REALSXP, 6);
-  double *v = REAL(out);
-  v[0] = ncol;
-  v[1] = nrow;
-  v[2] = xmin;
-  v[3] = xmax;
-  v[4] = ymin;
-  v[5] = ymax;
-  return out;
+  const double extent[] = {xmin, xmax, ymin, ymax};
+  return grid_list(ncol, nrow, extent);
 }
 
 // The blocks of `factor` cells along an axis of `count`, a factor larger
@@ -44,26 +37,25 @@ inline double widened(double origin, double bound, double step, int64_t count,
 
 extern "C" {
 
-SEXP cell_from_cell_(SEXP dimension, SEXP extent, SEXP cell,
-                     SEXP to_dimension, SEXP to_extent) {
+SEXP cell_from_cell_(SEXP dimension, SEXP extent, SEXP cell, SEXP to) {
   Fault fault;
   Grid from;
-  Grid to;
+  Grid onto;
   Values v;
+  const char *const to_parts[] = {"to$dimension", "to$extent"};
   if (!read_grid(dimension, extent, &from, &fault) ||
       !read_countable(from, &fault) || !read_whole(cell, "cell", &v, &fault) ||
-      !read_dimension(to_dimension, "to$dimension", &to, &fault) ||
-      !read_extent(to_extent, "to$extent", &to, &fault)) {
+      !read_whole_grid(to, "to", to_parts, &onto, &fault)) {
     return fault_report(fault);
   }
-  if (!read_countable(to, &fault)) {
+  if (!read_countable(onto, &fault)) {
     fault.argument = "to";
     return fault_report(fault);
   }
   // The centre of each cell of `from`, placed on `to` as cell_from_xy_
   // places points: the same operations, without the coordinates in between.
   const auto centre_of = centre_of_cell(from);
-  const auto cell_of = cell_of_point(to);
+  const auto cell_of = cell_of_point(onto);
   const double cells = static_cast<double>(from.ncol) * from.nrow;
   const int64_t width = from.ncol;
   const double na = R_NaReal;

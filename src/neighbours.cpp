@@ -52,7 +52,7 @@ SEXP adjacent_cells_(SEXP dimension, SEXP cell, SEXP directions, SEXP wrap) {
   Values v;
   Directions d;
   bool wraps;
-  if (!read_dimension(dimension, "dimension", &g, &fault) ||
+  if (!read_grid_dimension(dimension, &g, &fault) ||
       !read_countable(g, &fault) || !read_whole(cell, "cell", &v, &fault) ||
       !read_directions(directions, "directions", &d, &fault) ||
       !read_flag(wrap, "wrap", &wraps, &fault)) {

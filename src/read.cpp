@@ -17,8 +17,9 @@ const double countable_cells = 9007199254740992.0; // 2^53
 
 bool fail(Fault *fault, const char *kind, const char *problem,
           const char *argument, SEXP object, double element = 0,
-          double value = 0, double limit = 0) {
-  *fault = {kind, problem, argument, nullptr, object, element, value, limit};
+          double value = 0, double limit = 0, const char *name = nullptr) {
+  *fault = {kind,    problem, argument, nullptr, object,
+            element, value,   limit,    name};
   return false;
 }
 
@@ -51,6 +52,13 @@ Values values_of(SEXP x) {
   return {nullptr, v, XLENGTH(x)};
 }
 
+// A list as list() makes it, not an object of a class.
+bool plain_list(SEXP x) { return TYPEOF(x) == VECSXP && !OBJECT(x); }
+
+// How faults name the parts of a grid given whole as `dimension`.
+const char *const dimension_parts[] = {"dimension$dimension",
+                                       "dimension$extent"};
+
 bool numbers(SEXP x, const char *kind, const char *argument, Fault *fault) {
   return numeric(x) || fail(fault, kind, "type", argument, x);
 }
@@ -70,24 +78,69 @@ inline bool fraction(double v) {
 
 // Element i (from 0) of a whole-number vector of ints that must lie in
 // [least, R's integer maximum]: "whole", "large" or "small" when it does
-// not. NA and NaN are below every bound.
+// not, naming the element `name`. NA and NaN are below every bound.
 bool int_element(SEXP x, R_xlen_t i, int least, const char *kind,
-                 const char *argument, int *out, Fault *fault) {
+                 const char *argument, const char *name, int *out,
+                 Fault *fault) {
   const Values v = values_of(x);
   const double e = value_at(v, i);
   const double at = static_cast<double>(i + 1);
-  if (fraction(e)) return fail(fault, kind, "whole", argument, x, at, e);
-  if (e > int_max) return fail(fault, kind, "large", argument, x, at, e, int_max);
-  if (!(e >= least)) return fail(fault, kind, "small", argument, x, at, e, least);
+  const char *problem = fraction(e)      ? "whole"
+                        : e > int_max    ? "large"
+                        : !(e >= least) ? "small"
+                                         : nullptr;
+  if (problem) {
+    const double limit = e > int_max ? int_max : least;
+    return fail(fault, kind, problem, argument, x, at, e, limit, name);
+  }
   *out = static_cast<int>(e);
   return true;
 }
 
-// Two bounds, finite and increasing; element is where the pair starts.
-bool ordered_pair(double min, double max, double element, const char *kind,
+// Two bounds named `names`, finite and increasing; element is where the
+// pair starts, from 1.
+bool ordered_pair(double min, double max, double element,
+                  const char *const names[2], const char *kind,
                   const char *argument, SEXP x, Fault *fault) {
-  return (R_finite(min) && R_finite(max) && min < max) ||
-         fail(fault, kind, "order", argument, x, element, min, max);
+  if (R_finite(min) && R_finite(max) && min < max) return true;
+  fail(fault, kind, "order", argument, x, element, min, max, names[0]);
+  fault->other = names[1];
+  return false;
+}
+
+// Where each of the n names `expected` stands in x, whose length is n: in
+// order when x has no names, or by its names, which must be exactly these in
+// any order. "names" when they are not.
+bool by_name(SEXP x, const char *const *expected, int n, const char *kind,
+             const char *argument, int *at, Fault *fault) {
+  for (int i = 0; i < n; i++) at[i] = i;
+  SEXP names = Rf_getAttrib(x, R_NamesSymbol);
+  if (names == R_NilValue) return true;
+  for (int i = 0; i < n; i++) at[i] = -1;
+  for (int j = 0; j < n; j++) {
+    const SEXP s = STRING_ELT(names, j);
+    int i = 0;
+    while (i < n && (s == NA_STRING || strcmp(CHAR(s), expected[i]) != 0)) i++;
+    if (i == n || at[i] >= 0) return fail(fault, kind, "names", argument, x);
+    at[i] = j;
+  }
+  return true;
+}
+
+// The numbers of x as read where they lie, in the order of `expected`: n
+// numbers, by position or by name, into out.
+bool named_numbers(SEXP x, const char *const *expected, int n,
+                   const char *kind, const char *argument, double *out,
+                   Fault *fault) {
+  int at[4];
+  if (!numbers(x, kind, argument, fault) ||
+      !of_length(x, n, kind, argument, fault) ||
+      !by_name(x, expected, n, kind, argument, at, fault)) {
+    return false;
+  }
+  const Values v = values_of(x);
+  for (int i = 0; i < n; i++) out[i] = value_at(v, at[i]);
+  return true;
 }
 
 // Values of x that are all whole numbers, NA, NaN or infinities; the first
@@ -157,7 +210,7 @@ bool read_count(SEXP n, const char *argument, int least, int *count,
                 Fault *fault) {
   return numbers(n, "count", argument, fault) &&
          of_length(n, 1, "count", argument, fault) &&
-         int_element(n, 0, least, "count", argument, count, fault);
+         int_element(n, 0, least, "count", argument, nullptr, count, fault);
 }
 
 bool read_range(SEXP range, const char *argument, bool ordered, double *min,
@@ -174,38 +227,83 @@ bool read_range(SEXP range, const char *argument, bool ordered, double *min,
   }
   *min = value_at(v, lo);
   *max = value_at(v, hi);
-  return !ordered || ordered_pair(*min, *max, 1, "range", argument, range, fault);
+  const char *const bounds[] = {"min", "max"};
+  return !ordered ||
+         ordered_pair(*min, *max, 1, bounds, "range", argument, range, fault);
 }
 
 bool read_dimension(SEXP dimension, const char *argument, Grid *grid,
                     Fault *fault) {
   const char *kind = "dimension";
+  int at[2];
+  grid->extent_argument = "extent";
   return numbers(dimension, kind, argument, fault) &&
          of_length(dimension, 2, kind, argument, fault) &&
-         int_element(dimension, 0, 1, kind, argument, &grid->ncol, fault) &&
-         int_element(dimension, 1, 1, kind, argument, &grid->nrow, fault);
+         by_name(dimension, dimension_names, 2, kind, argument, at, fault) &&
+         int_element(dimension, at[0], 1, kind, argument, dimension_names[0],
+                     &grid->ncol, fault) &&
+         int_element(dimension, at[1], 1, kind, argument, dimension_names[1],
+                     &grid->nrow, fault);
 }
 
 bool read_extent(SEXP extent, const char *argument, Grid *grid, Fault *fault) {
   const char *kind = "extent";
-  if (!numbers(extent, kind, argument, fault) ||
-      !of_length(extent, 4, kind, argument, fault)) {
+  double e[4];
+  if (!named_numbers(extent, extent_names, 4, kind, argument, e, fault)) {
     return false;
   }
-  const Values v = values_of(extent);
-  grid->xmin = value_at(v, 0);
-  grid->xmax = value_at(v, 1);
-  grid->ymin = value_at(v, 2);
-  grid->ymax = value_at(v, 3);
-  return ordered_pair(grid->xmin, grid->xmax, 1, kind, argument, extent,
+  grid->xmin = e[0];
+  grid->xmax = e[1];
+  grid->ymin = e[2];
+  grid->ymax = e[3];
+  grid->extent_argument = argument;
+  return ordered_pair(e[0], e[1], 1, extent_names, kind, argument, extent,
                       fault) &&
-         ordered_pair(grid->ymin, grid->ymax, 3, kind, argument, extent, fault);
+         ordered_pair(e[2], e[3], 3, extent_names + 2, kind, argument, extent,
+                      fault);
+}
+
+bool read_whole_grid(SEXP grid_list, const char *argument,
+                     const char *const parts[2], Grid *grid, Fault *fault) {
+  if (!plain_list(grid_list)) {
+    return fail(fault, "grid", "whole", argument, grid_list);
+  }
+  SEXP names = Rf_getAttrib(grid_list, R_NamesSymbol);
+  SEXP part[2] = {nullptr, nullptr};
+  const R_xlen_t len = names == R_NilValue ? 0 : XLENGTH(names);
+  for (R_xlen_t j = 0; j < len; j++) {
+    const SEXP s = STRING_ELT(names, j);
+    for (int i = 0; i < 2; i++) {
+      if (s != NA_STRING && !part[i] && !strcmp(CHAR(s), grid_names[i])) {
+        part[i] = VECTOR_ELT(grid_list, j);
+      }
+    }
+  }
+  if (!part[0] || !part[1]) {
+    return fail(fault, "grid", "list", argument, grid_list);
+  }
+  return read_dimension(part[0], parts[0], grid, fault) &&
+         read_extent(part[1], parts[1], grid, fault);
 }
 
 bool read_grid(SEXP dimension, SEXP extent, Grid *grid, Fault *fault) {
+  if (plain_list(dimension)) {
+    return read_whole_grid(dimension, "dimension", dimension_parts, grid,
+                           fault);
+  }
   return read_dimension(dimension, "dimension", grid, fault) &&
          read_extent(extent, "extent", grid, fault);
 }
+
+bool read_grid_dimension(SEXP dimension, Grid *grid, Fault *fault) {
+  if (plain_list(dimension)) {
+    return read_whole_grid(dimension, "dimension", dimension_parts, grid,
+                           fault);
+  }
+  return read_dimension(dimension, "dimension", grid, fault);
+}
+
+bool is_fault(SEXP result) { return Rf_inherits(result, "kelbim_fault"); }
 
 bool read_countable(const Grid &grid, Fault *fault) {
   const double cells = static_cast<double>(grid.ncol) * grid.nrow;
@@ -240,6 +338,14 @@ bool read_points(SEXP a, const char *a_name, SEXP b, const char *b_name,
                  Fault *fault) {
   const char *kind = whole ? "whole" : "coordinates";
   if (columns == R_NilValue) {
+    // A table of points comes alone, its second vector left out.
+    const bool a_table = Rf_isMatrix(a) && Rf_ncols(a) != 1;
+    if (a_table || (Rf_isMatrix(b) && Rf_ncols(b) != 1)) {
+      fail(fault, "points", "with", a_table ? a_name : b_name,
+           a_table ? a : b);
+      fault->other = a_table ? b_name : a_name;
+      return false;
+    }
     if (whole ? !(read_whole(a, a_name, va, fault) &&
                   read_whole(b, b_name, vb, fault))
               : !(read_coords(a, a_name, va, fault) &&
@@ -275,17 +381,23 @@ bool read_points(SEXP a, const char *a_name, SEXP b, const char *b_name,
 }
 
 SEXP fault_report(const Fault &fault) {
-  const char *names[] = {"kind",  "problem", "argument", "other", "element",
-                         "value", "limit",   "object",   ""};
+  const char *names[] = {"kind",  "problem", "argument", "other",  "name",
+                         "element", "value", "limit",    "object", ""};
+  const auto string = [](const char *s) {
+    return s ? Rf_mkString(s) : R_NilValue;
+  };
   SEXP report = Rf_protect(Rf_mkNamed(VECSXP, names));
-  SET_VECTOR_ELT(report, 0, Rf_mkString(fault.kind));
-  SET_VECTOR_ELT(report, 1, Rf_mkString(fault.problem));
-  SET_VECTOR_ELT(report, 2, Rf_mkString(fault.argument));
-  SET_VECTOR_ELT(report, 3, fault.other ? Rf_mkString(fault.other) : R_NilValue);
-  SET_VECTOR_ELT(report, 4, Rf_ScalarReal(fault.element));
-  SET_VECTOR_ELT(report, 5, Rf_ScalarReal(fault.value));
-  SET_VECTOR_ELT(report, 6, Rf_ScalarReal(fault.limit));
-  SET_VECTOR_ELT(report, 7, fault.object);
+  SET_VECTOR_ELT(report, 0, string(fault.kind));
+  SET_VECTOR_ELT(report, 1, string(fault.problem));
+  SET_VECTOR_ELT(report, 2, string(fault.argument));
+  SET_VECTOR_ELT(report, 3, string(fault.other));
+  SET_VECTOR_ELT(report, 4, string(fault.name));
+  SET_VECTOR_ELT(report, 5, Rf_ScalarReal(fault.element));
+  SET_VECTOR_ELT(report, 6, Rf_ScalarReal(fault.value));
+  SET_VECTOR_ELT(report, 7, Rf_ScalarReal(fault.limit));
+  SET_VECTOR_ELT(report, 8, fault.object);
+  // The class tells a report from any result, lists included.
+  Rf_setAttrib(report, R_ClassSymbol, Rf_mkString("kelbim_fault"));
   Rf_unprotect(1);
   return report;
 }
@@ -300,10 +412,10 @@ const char *const snap_names[] = {"out", "in", "near"};
 // The width of the cells of `count` over (min, max) must be finite and above
 // 0; `cells` names them in the fault.
 bool placeable(double min, double max, int count, const char *cells,
-               Fault *fault) {
+               const char *argument, Fault *fault) {
   const double step = (max - min) / count;
   if (R_finite(step) && step > 0) return true;
-  fail(fault, "extent", "step", "extent", R_NilValue, 0, step, count);
+  fail(fault, "extent", "step", argument, R_NilValue, 0, step, count);
   fault->other = cells;
   return false;
 }
@@ -326,21 +438,23 @@ const char *snap_name(Snap mode) { return snap_names[mode]; }
 bool read_window(SEXP window, const char *argument, const Grid &grid,
                  Window *w, Fault *fault) {
   const char *kind = "window";
+  int at[4];
   int v[4];
+  const auto element = [&](int i) {
+    return int_element(window, at[i], 0, kind, argument, window_names[i],
+                       &v[i], fault);
+  };
   if (!numbers(window, kind, argument, fault) ||
       !of_length(window, 4, kind, argument, fault) ||
-      !int_element(window, 2, 0, kind, argument, &v[2], fault) ||
-      !int_element(window, 3, 0, kind, argument, &v[3], fault)) {
+      !by_name(window, window_names, 4, kind, argument, at, fault) ||
+      !element(2) || !element(3)) {
     return false;
   }
   if (v[2] == 0 || v[3] == 0) {
     *w = {NA_REAL, NA_REAL, 0, 0};
     return true;
   }
-  if (!int_element(window, 0, 0, kind, argument, &v[0], fault) ||
-      !int_element(window, 1, 0, kind, argument, &v[1], fault)) {
-    return false;
-  }
+  if (!element(0) || !element(1)) return false;
   // In doubles, where the sums cannot overflow.
   const double last_col = static_cast<double>(v[0]) + (v[2] - 1);
   const double last_row = static_cast<double>(v[1]) + (v[3] - 1);
@@ -358,8 +472,10 @@ bool read_window(SEXP window, const char *argument, const Grid &grid,
 }
 
 bool read_lines(const Grid &grid, Fault *fault) {
-  return placeable(grid.xmin, grid.xmax, grid.ncol, "columns", fault) &&
-         placeable(grid.ymin, grid.ymax, grid.nrow, "rows", fault);
+  return placeable(grid.xmin, grid.xmax, grid.ncol, "columns",
+                   grid.extent_argument, fault) &&
+         placeable(grid.ymin, grid.ymax, grid.nrow, "rows",
+                   grid.extent_argument, fault);
 }
 
 } // extern "C"
@@ -405,8 +521,18 @@ bool read_fact(SEXP fact, const char *argument, int *columns, int *rows,
     return fail(fault, kind, "length", argument, fact, 0,
                 static_cast<double>(len));
   }
-  return int_element(fact, 0, 1, kind, argument, columns, fault) &&
-         int_element(fact, len - 1, 1, kind, argument, rows, fault);
+  // One number serves both, and so is named by neither.
+  int at[2] = {0, 0};
+  if (len == 1 && Rf_getAttrib(fact, R_NamesSymbol) != R_NilValue) {
+    return fail(fault, kind, "names", argument, fact);
+  }
+  if (len == 2 && !by_name(fact, fact_names, 2, kind, argument, at, fault)) {
+    return false;
+  }
+  return int_element(fact, at[0], 1, kind, argument,
+                     len == 2 ? fact_names[0] : nullptr, columns, fault) &&
+         int_element(fact, at[1], 1, kind, argument,
+                     len == 2 ? fact_names[1] : nullptr, rows, fault);
 }
 
 bool read_finer(const Grid &grid, int columns, int rows, const char *argument,

@@ -9,8 +9,12 @@
 //
 //   count        read_count       n of the axis functions
 //   range        read_range       range of the axis functions, by name
-//   dimension    read_dimension   c(ncol, nrow) of the grid functions
-//   extent       read_extent      c(xmin, xmax, ymin, ymax)
+//   dimension    read_dimension   c(ncol, nrow) of the grid functions, by
+//                                 name too
+//   extent       read_extent      c(xmin, xmax, ymin, ymax), by name too
+//   grid         read_grid        a dimension and an extent, or a grid
+//                read_grid_dimension  given whole as list(dimension =,
+//                read_whole_grid      extent =)
 //   whole        read_whole       indices, rows, columns and cells
 //   coordinates  read_coords      x, y and coord
 //   pairs        read_pair        two vectors recycled together
@@ -21,9 +25,10 @@
 // describes what is wrong in a Fault and returns false. It never raises. A
 // routine that meets a fault returns fault_report() in place of its result,
 // and R's side (R/errors.R) turns that report into the message and the
-// condition class of the argument's kind. R objects that are not plain
-// vectors (rasters, extents, data frames of points) and names are read on
-// R's side first (R/read.R), which hands these readers plain vectors.
+// condition class of the argument's kind. Plain vectors and lists come here
+// as the user gave them, names included; R objects (rasters, extent objects,
+// tables of points) are read on R's side first (R/read.R), which hands these
+// readers plain vectors and lists.
 extern "C" {
 
 // What a reader found wrong. Names and texts are static strings.
@@ -31,11 +36,13 @@ struct Fault {
   const char *kind;     // the kind of argument, as in the table above
   const char *problem;  // what is wrong: "type", "length", "whole", ...
   const char *argument; // the argument's name in the R function
-  const char *other;    // the second argument of a pair, or nullptr
+  const char *other;    // the second argument of a pair, the other bound of
+                        // a pair of bounds, or nullptr
   SEXP object;          // the argument itself
   double element;       // the element at fault, from 1; 0 for the whole
   double value;         // the value at fault, or the length found
   double limit;         // the bound it missed, or the length expected
+  const char *name;     // the name of the element at fault, or nullptr
 };
 
 // Numbers where they lie in an R vector: doubles, or integers (logical NA
@@ -46,7 +53,9 @@ struct Values {
   R_xlen_t length;
 };
 
-// A grid as the readers found it: ncol, nrow and the extent's bounds.
+// A grid as the readers found it: ncol, nrow and the extent's bounds, and
+// the name of the argument its extent came from, for faults that concern
+// the extent as a whole.
 struct Grid {
   int ncol;
   int nrow;
@@ -54,6 +63,7 @@ struct Grid {
   double xmax;
   double ymin;
   double ymax;
+  const char *extent_argument;
 };
 
 // n: one whole number from `least` to R's integer maximum.
@@ -66,16 +76,32 @@ bool read_range(SEXP range, const char *argument, bool ordered, double *min,
                 double *max, Fault *fault);
 
 // dimension: two whole numbers from 1 to R's integer maximum, ncol and
-// nrow of grid.
+// nrow of grid, by position or by their names in any order.
 bool read_dimension(SEXP dimension, const char *argument, Grid *grid,
                     Fault *fault);
 
 // extent: four numbers, each pair finite and increasing, the bounds of grid
-// (a region's bounds too, its ncol and nrow left alone).
+// (a region's bounds too, its ncol and nrow left alone), c(xmin, xmax, ymin,
+// ymax) by position or by their names in any order.
 bool read_extent(SEXP extent, const char *argument, Grid *grid, Fault *fault);
 
-// Both of the above, for the arguments `dimension` and `extent`.
+// A grid whole: a plain list with the elements `dimension` and `extent`,
+// each read as above and named in faults as `argument$dimension` and
+// `argument$extent`, the two names given in `parts`.
+bool read_whole_grid(SEXP grid_list, const char *argument,
+                     const char *const parts[2], Grid *grid, Fault *fault);
+
+// The grid of the arguments `dimension` and `extent`: both as above, or,
+// when dimension is a plain list, the grid whole from it (extent is then
+// not read).
 bool read_grid(SEXP dimension, SEXP extent, Grid *grid, Fault *fault);
+
+// The same for the functions that take no extent: dimension, or a grid
+// whole, of which the extent is checked too.
+bool read_grid_dimension(SEXP dimension, Grid *grid, Fault *fault);
+
+// Whether a routine's result is a fault report.
+bool is_fault(SEXP result);
 
 // A grid whose cells get numbers: at most 2^53 cells, which doubles count
 // exactly.
@@ -106,6 +132,14 @@ bool read_points(SEXP a, const char *a_name, SEXP b, const char *b_name,
 // the argument itself among them.
 SEXP fault_report(const Fault &fault);
 }
+
+// The names of the numbers of each kind, in the order the readers take them
+// by position and the routines give them.
+constexpr const char *dimension_names[] = {"ncol", "nrow"};
+constexpr const char *extent_names[] = {"xmin", "xmax", "ymin", "ymax"};
+constexpr const char *window_names[] = {"col", "row", "ncol", "nrow"};
+constexpr const char *fact_names[] = {"columns", "rows"};
+constexpr const char *grid_names[] = {"dimension", "extent"};
 
 // Integers read as doubles, NA as NA.
 struct Ints {
@@ -156,7 +190,8 @@ struct Window {
   double nrow;
 };
 
-// window: four whole numbers, c(col, row, ncol, nrow); ncol and nrow 0 or
+// window: four whole numbers, c(col, row, ncol, nrow) by position or by
+// their names in any order; ncol and nrow 0 or
 // more, and when neither is 0, col and row 0 or more and the window's last
 // column and row within grid's. When either is 0 the window holds no cells,
 // and its col and row are not read.
@@ -191,7 +226,8 @@ bool read_directions(SEXP directions, const char *argument, Directions *d,
 bool read_flag(SEXP flag, const char *argument, bool *value, Fault *fault);
 
 // fact: one or two whole numbers from 1 to R's integer maximum, the columns
-// and rows of a block of cells; one number serves both.
+// and rows of a block of cells, c(columns, rows) by position or by those
+// names in any order; one number, not named, serves both.
 bool read_fact(SEXP fact, const char *argument, int *columns, int *rows,
                Fault *fault);
 

@@ -4,6 +4,7 @@
 
 #include "read.h"
 #include "region.h"
+#include "result.h"
 
 namespace {
 
@@ -115,18 +116,12 @@ Span span_of(const Window &w) {
   return {w.col, w.col + w.ncol, w.row, w.row + w.nrow};
 }
 
-// A new double vector c(xmin, xmax, ymin, ymax): the extent between the
-// lines of s, or NA when s holds no cell.
+// A new named double vector c(xmin =, xmax =, ymin =, ymax =): the extent
+// between the lines of s, or NA when s holds no cell.
 SEXP extent_vector(const Span &s, const Lines &xl, const Lines &yl) {
-  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 4));
-  double *v = REAL(out);
-  if (s.c1 > s.c0 && s.r1 > s.r0) {
-    put_extent(v, s, xl, yl);
-  } else {
-    v[0] = v[1] = v[2] = v[3] = NA_REAL;
-  }
-  Rf_unprotect(1);
-  return out;
+  double v[4] = {NA_REAL, NA_REAL, NA_REAL, NA_REAL};
+  if (s.c1 > s.c0 && s.r1 > s.r0) put_extent(v, s, xl, yl);
+  return named_numbers(v, extent_names, 4);
 }
 
 // A region read and snapped to the lines of its grid: the grid, its lines,
@@ -162,7 +157,7 @@ bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
 // more than a vector holds.
 SEXP region_fault(const char *problem, SEXP region, Snap mode, double cells) {
   const Fault fault = {"region", problem, "region", snap_name(mode),
-                       region,   0,       cells,    R_XLEN_T_MAX};
+                       region,   0,       cells,    R_XLEN_T_MAX, nullptr};
   return fault_report(fault);
 }
 
@@ -177,14 +172,9 @@ SEXP window_from_extent_(SEXP dimension, SEXP extent, SEXP region,
   if (!read_snapped(dimension, extent, region, snap, &s, &fault)) {
     return fault_report(fault);
   }
-  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 4));
-  double *v = REAL(out);
-  v[0] = s.window.col;
-  v[1] = s.window.row;
-  v[2] = s.window.ncol;
-  v[3] = s.window.nrow;
-  Rf_unprotect(1);
-  return out;
+  const double v[] = {s.window.col, s.window.row, s.window.ncol,
+                      s.window.nrow};
+  return named_numbers(v, window_names, 4);
 }
 
 SEXP extent_from_window_(SEXP dimension, SEXP extent, SEXP window) {
@@ -215,13 +205,9 @@ SEXP crop_grid_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
   }
   const Window w = s.window;
   if (w.ncol == 0) return region_fault("empty", region, s.mode, 0);
-  SEXP out = Rf_protect(Rf_allocVector(REALSXP, 6));
-  double *v = REAL(out);
-  v[0] = w.ncol;
-  v[1] = w.nrow;
-  put_extent(v + 2, span_of(w), s.x, s.y);
-  Rf_unprotect(1);
-  return out;
+  double e[4];
+  put_extent(e, span_of(w), s.x, s.y);
+  return grid_list(w.ncol, w.nrow, e);
 }
 
 SEXP cells_in_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {

@@ -9,9 +9,9 @@
 // `snap` "out", "in" or "near", and `window` c(col, row, ncol, nrow), each
 // read as the user gave it (read.h). Rows count from the ymax edge, columns
 // from the xmin edge, cells row by row from the top-left cell, all from 0.
-// Each returns a new double vector without attributes, which R's side names,
-// or a fault report when an argument is bad. They are registered, not
-// exported.
+// Each returns a new named double vector (crop_grid_ a grid whole, as the
+// grid functions take it), or a fault report when an argument is bad. They
+// are registered, not exported.
 extern "C" {
 
 // The window of the region's bounds snapped to grid lines, clipped to the
@@ -26,8 +26,8 @@ SEXP extent_from_window_(SEXP dimension, SEXP extent, SEXP window);
 // NA when the snapped bounds hold no cell.
 SEXP align_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap);
 
-// The grid of the window's cells: c(ncol, nrow, xmin, xmax, ymin, ymax), its
-// dimension and extent; a fault when it holds no cell.
+// The grid of the window's cells, list(dimension =, extent =); a fault when
+// it holds no cell.
 SEXP crop_grid_(SEXP dimension, SEXP extent, SEXP region, SEXP snap);
 
 // The numbers of the window's cells, row by row from its top-left cell.

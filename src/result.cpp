@@ -44,4 +44,26 @@ void prefer_huge_pages(double *p, R_xlen_t n) {
 #endif
 }
 
+SEXP named_numbers(const double *v, const char *const *names, int n) {
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, n));
+  SEXP labels = Rf_protect(Rf_allocVector(STRSXP, n));
+  for (int i = 0; i < n; i++) {
+    REAL(out)[i] = v[i];
+    SET_STRING_ELT(labels, i, Rf_mkChar(names[i]));
+  }
+  Rf_setAttrib(out, R_NamesSymbol, labels);
+  Rf_unprotect(2);
+  return out;
+}
+
+SEXP grid_list(double ncol, double nrow, const double *extent) {
+  const char *parts[] = {grid_names[0], grid_names[1], ""};
+  SEXP out = Rf_protect(Rf_mkNamed(VECSXP, parts));
+  const double dimension[] = {ncol, nrow};
+  SET_VECTOR_ELT(out, 0, named_numbers(dimension, dimension_names, 2));
+  SET_VECTOR_ELT(out, 1, named_numbers(extent, extent_names, 4));
+  Rf_unprotect(1);
+  return out;
+}
+
 } // extern "C"

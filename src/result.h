@@ -23,6 +23,14 @@ SEXP new_matrix(R_xlen_t nrow, R_xlen_t ncol, const char *const *colnames);
 // pages within the result are asked for; elsewhere, and where the system
 // declines, the pages stay as they are and nothing changes but the time.
 void prefer_huge_pages(double *p, R_xlen_t n);
+
+// A new double vector of the n numbers v, named `names`, unprotected.
+SEXP named_numbers(const double *v, const char *const *names, int n);
+
+// A grid as the grid functions take it whole, unprotected:
+// list(dimension = c(ncol =, nrow =), extent = c(xmin =, xmax =, ymin =,
+// ymax =)).
+SEXP grid_list(double ncol, double nrow, const double *extent);
 }
 
 namespace {

@@ -28,8 +28,8 @@ count_and_range <- function(f) {
     list(quote(f(3, c(0, 0), 0)), "range", "`range` must be c(min, max), both finite with min < max, not c(0, 0)."),
     list(quote(f(3, c(NA, 1), 0)), "range", "`range` must be c(min, max), both finite with min < max, not c(NA, 1)."),
     list(quote(f(3, c(0, Inf), 0)), "range", "`range` must be c(min, max), both finite with min < max, not c(0, Inf)."),
-    list(quote(f(3, c(a = 0, b = 1), 0)), "range", "`range` must be named c(min, max), or not named; its names are \"a\", \"b\"."),
-    list(quote(f(3, c(min = 0, xmax = 1), 0)), "range", "`range` must be named c(min, max), or not named; its names are \"min\", \"xmax\"."),
+    list(quote(f(3, c(a = 0, b = 1), 0)), "range", "`range` must be named c(min, max), or not named; its names: \"a\", \"b\"."),
+    list(quote(f(3, c(min = 0, xmax = 1), 0)), "range", "`range` must be named c(min, max), or not named; its names: \"min\", \"xmax\"."),
     # The count is read before the range, the range before the rest.
     list(quote(f(0, c(1, 0), "a")), "count", "`n` must be a count of 1 or more, not 0."),
     list(quote(f(3)), "missing", "`range` is missing, with no default."),

@@ -62,9 +62,9 @@ test_that("grids, points and axes in users' conventions", {
          c(1, 11)),
     list(quote(cell_from_xy(d, e, data.frame(a = lon, b = lat))), c(1, 11)),
     list(quote(cell_from_xy(d, e, cbind(1, 1, 1))), refusal("points",
-      "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 columns.")),
+      "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 in all.")),
     list(quote(cell_from_xy(d, e, data.frame(a = 1, b = 2, c = 3))), refusal("points",
-      "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 columns, named \"a\", \"b\", \"c\".")),
+      "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 in all, named \"a\", \"b\", \"c\".")),
     list(quote(cell_from_xy(d, e, cbind(x = 1, y = 1, lon = 1, lat = 1))),
          refusal("points", "`x` has columns named \"x\", \"y\", \"lon\", \"lat\": which are x and y is ambiguous.")),
     list(quote(cell_from_xy(d, e, cbind(lat = 1, lon2 = 1))),
@@ -110,7 +110,7 @@ test_that("grids, points and axes in users' conventions", {
     list(quote(cell_from_xy(list(dimension = d, extent = e), extent = e, lon, lat)),
          refusal("grid", "`extent` must be left out when `dimension` is an object of type list, which holds the extent.")),
     list(quote(row_from_y(list(dim = d, extent = e), 1)),
-         refusal("grid", "`dimension`, a list, must have the elements `dimension` and `extent`; its names are \"dim\", \"extent\".")),
+         refusal("grid", "`dimension`, a list, must have the elements `dimension` and `extent`; its names: \"dim\", \"extent\".")),
     list(quote(row_from_y(list(dimension = d, extent = c(0, 4, 3, 0)), 1)),
          refusal("extent", "`dimension$extent` must have ymin < ymax, both finite; they are 3 and 0."))
   )

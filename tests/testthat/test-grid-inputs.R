@@ -70,23 +70,23 @@ test_that("wrong lengths, types and names are refused, naming the argument", {
     list(list(dimension = factor(c(4, 3))),
          "`dimension` must be c(ncol, nrow), a raster or list(dimension = , extent = ), not a <factor> object."),
     list(list(dimension = list(4, 3)),
-         "`dimension`, a list, must have the elements `dimension` and `extent`; its names are ."),
+         "`dimension`, a list, must have the elements `dimension` and `extent`; its names: none."),
     list(list(dimension = c(4.5, 3)),
          "`dimension` must hold whole numbers; ncol (element 1) is 4.5."),
     list(list(dimension = c(4, 3e9)),
          "`dimension` must hold counts of at most 2147483647; nrow (element 2) is 3e+09."),
     list(list(dimension = c(ncol = 4, rows = 3)),
-         "`dimension` must be named c(ncol, nrow), in any order, or not named; its names are \"ncol\", \"rows\"."),
+         "`dimension` must be named c(ncol, nrow), in any order, or not named; its names: \"ncol\", \"rows\"."),
     list(list(dimension = c(nrow = 4, nrow = 3)),
-         "`dimension` must be named c(ncol, nrow), in any order, or not named; its names are \"nrow\", \"nrow\"."),
+         "`dimension` must be named c(ncol, nrow), in any order, or not named; its names: \"nrow\", \"nrow\"."),
     list(list(dimension = c(4, nrow = 3)),
-         "`dimension` must be named c(ncol, nrow), in any order, or not named; its names are \"\", \"nrow\"."),
+         "`dimension` must be named c(ncol, nrow), in any order, or not named; its names: \"\", \"nrow\"."),
     list(list(extent = c(0, 4, 0)),
          "`extent` must have length 4, c(xmin, xmax, ymin, ymax), not 3."),
     list(list(extent = list(0, 4, 0, 3)),
          "`extent` must be numeric or an extent object, not an object of type list."),
     list(list(extent = c(xmin = 0, xmax = 4, ymin = 0, top = 3)),
-         "`extent` must be named c(xmin, xmax, ymin, ymax), in any order, or not named; its names are \"xmin\", \"xmax\", \"ymin\", \"top\".")
+         "`extent` must be named c(xmin, xmax, ymin, ymax), in any order, or not named; its names: \"xmin\", \"xmax\", \"ymin\", \"top\".")
   )
   for (case in cases) {
     calls <- do.call(grid_calls, case[[1]])

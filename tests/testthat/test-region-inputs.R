@@ -21,7 +21,7 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
     list(quote(crop_grid(d, e, c(xmin = 0, xmax = 1, ymin = 0, ymx = 1))),
          "extent", paste(
            "`region` must be named c(xmin, xmax, ymin, ymax), in any order,",
-           "or not named; its names are \"xmin\", \"xmax\", \"ymin\", \"ymx\".")),
+           "or not named; its names: \"xmin\", \"xmax\", \"ymin\", \"ymx\".")),
     list(quote(window_from_extent(d, e)), "missing",
          "`region` is missing, with no default."),
     list(quote(window_from_extent(d, e, r, "outside")), "snap",
@@ -38,11 +38,11 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
     list(quote(extent_from_window(d, e, c(0, 9, 1, 2))), "window",
          "`window` must lie on the grid: its last row is 10, and the grid's is 9."),
     list(quote(extent_from_window(d, e, c(0.5, 0, 1, 1))), "window",
-         "`window` must hold whole numbers; element 1 is 0.5."),
+         "`window` must hold whole numbers; col (element 1) is 0.5."),
     list(quote(extent_from_window(d, e, c(0, -1, 1, 1))), "window",
-         "`window` must hold numbers of 0 or more; element 2 is -1."),
+         "`window` must hold numbers of 0 or more; row (element 2) is -1."),
     list(quote(extent_from_window(d, e, c(NA, 0, 1, 1))), "window",
-         "`window` must hold numbers of 0 or more; element 1 is NA."),
+         "`window` must hold numbers of 0 or more; col (element 1) is NA."),
     list(quote(extent_from_window(d, e, c(0, 0, 1))), "window",
          "`window` must have length 4, c(col, row, ncol, nrow), not 3."),
     list(quote(extent_from_window(d, e, list(0, 0, 1, 1))), "window",
@@ -50,7 +50,7 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
     list(quote(extent_from_window(d, e, c(col = 0, row = 0, n = 1, m = 1))),
          "window", paste(
            "`window` must be named c(col, row, ncol, nrow), in any order, or",
-           "not named; its names are \"col\", \"row\", \"n\", \"m\".")),
+           "not named; its names: \"col\", \"row\", \"n\", \"m\".")),
     list(quote(crop_grid(d, e, c(0.25, 0.375, 0, 1), "in")), "region", paste(
       "`region` holds no cell of the grid with snap = \"in\", so there is no",
       "grid to crop.")),
