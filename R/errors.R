@@ -184,3 +184,21 @@ fault_messages <- rbind(fault_messages, matrix(ncol = 3L, byrow = TRUE, c(
   "weights", "length", "`{argument}` must hold one weight for each of the {limit} points, not {value} weights.",
   "grid", "to", "`{argument}` must be a grid whole, a raster or list(dimension = , extent = ), not {type}."
 )))
+
+# The messages of tiles and of counts added to (R/tiles.R, R/count.R).
+fault_messages <- rbind(fault_messages, matrix(ncol = 3L, byrow = TRUE, c(
+  "size", "type", "`{argument}` must be numeric, c(columns, rows) or one number for both, not {type}.",
+  "size", "length", "`{argument}` must have length 1 or 2, c(columns, rows), not {value}.",
+  "size", "whole", "`{argument}` must hold whole numbers; element {element} is {value}.",
+  "size", "large", "`{argument}` must hold sizes of at most {limit}; element {element} is {value}.",
+  "size", "small", "`{argument}` must hold sizes of 1 or more; element {element} is {value}.",
+  "size", "tiles", "`{argument}` makes {value} tiles, more than a matrix of windows can hold ({limit}).",
+  "overlap", "type", "`{argument}` must be numeric, c(columns, rows) or one number for both, not {type}.",
+  "overlap", "length", "`{argument}` must have length 1 or 2, c(columns, rows), not {value}.",
+  "overlap", "whole", "`{argument}` must hold whole numbers; element {element} is {value}.",
+  "overlap", "large", "`{argument}` must hold numbers of at most {limit}; element {element} is {value}.",
+  "overlap", "small", "`{argument}` must hold numbers of 0 or more; element {element} is {value}.",
+  "counts", "type", "`{argument}` must be NULL or a numeric matrix of counts, not {type}.",
+  "counts", "shape", "`{argument}` must be a matrix of the grid's {value} rows and {limit} columns, as count_in_cells() gives it.",
+  "counts", "left_out", "`{argument}` must have an attribute `left_out` of one number, as count_in_cells() gives it, or none; it is {type}."
+)))
