@@ -19,8 +19,25 @@
 #' bottom, as in the example.
 #'
 #' @inheritParams cell_from_xy
+#' @section Points in chunks:
+#' `counts` takes the matrix of an earlier call on the same grid, and the
+#' points are added to it: the result is a new matrix, `counts` as it was
+#' plus these points, and its `left_out` is the sum of both. Points counted
+#' chunk by chunk, each chunk added to the count of those before it, give
+#' exactly the matrix of one call over all of them, weighted sums included,
+#' since each weight is added in the points' order either way; memory holds
+#' one chunk and the matrix. Counts stay exact whole numbers up to 2^53 in
+#' each cell. Counts made apart, by workers that each count a share of the
+#' points, add up with `+`; their weighted sums may then differ from one
+#' call's in the last bits, since the additions are grouped differently.
+#' See `vignette("past-one-machine", package = "kelbim")`.
+#'
 #' @param w `NULL` to count the points, or a numeric vector of one weight
 #'   per point to sum.
+#' @param counts `NULL` to count from nothing, or a matrix of counts of the
+#'   same grid that `count_in_cells()` gave, to add the points to: a numeric
+#'   matrix of `nrow` rows and `ncol` columns, whose attribute `left_out`,
+#'   when it has one, is one number. It is not modified.
 #' @return A double matrix of `nrow` rows and `ncol` columns, with the
 #'   attribute `left_out`, the number of points in no cell.
 #' @family maps between cells
@@ -35,6 +52,13 @@
 #'                      mass = c(1, 2, 4))
 #' count_in_cells(c(4, 3), c(0, 4, 0, 3), points, w = points$mass)
 #'
+#' # Points in two chunks, the second added to the count of the first: the
+#' # same matrix as one call.
+#' g <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
+#' m1 <- count_in_cells(g, points[1:2, ], w = points$mass[1:2])
+#' m2 <- count_in_cells(g, points[3, ], w = points$mass[3], counts = m1)
+#' identical(m2, count_in_cells(g, points, w = points$mass))
+#'
 #' # A density grid of random points, drawn with image().
 #' set.seed(1)
 #' d <- c(40, 30)
@@ -42,11 +66,11 @@
 #' m <- count_in_cells(d, e, rnorm(1e4), rnorm(1e4))
 #' image(x_from_col(d, e, 0:39), rev(y_from_row(d, e, 0:29)),
 #'       t(m[nrow(m):1, ]), xlab = "x", ylab = "y", asp = 1)
-count_in_cells <- function(dimension, extent, x, y, w = NULL) {
+count_in_cells <- function(dimension, extent, x, y, w = NULL, counts = NULL) {
   if (missing(dimension) || missing(extent) || missing(x) || missing(y) ||
       is.list(dimension) || is.object(dimension)) {
     return(layer(count_in_cells_, environment()))
   }
-  answer(.Call(count_in_cells_, dimension, extent, x, y, w, NULL),
+  answer(.Call(count_in_cells_, dimension, extent, x, y, w, counts, NULL),
          count_in_cells_, environment())
 }

@@ -4,7 +4,7 @@
 \alias{count_in_cells}
 \title{Points counted in cells}
 \usage{
-count_in_cells(dimension, extent, x, y, w = NULL)
+count_in_cells(dimension, extent, x, y, w = NULL, counts = NULL)
 }
 \arguments{
 \item{dimension}{The numbers of columns and rows, \code{c(ncol, nrow)}: whole
@@ -23,6 +23,11 @@ length, or one of them has length 1 and is recycled.}
 
 \item{w}{\code{NULL} to count the points, or a numeric vector of one weight
 per point to sum.}
+
+\item{counts}{\code{NULL} to count from nothing, or a matrix of counts of the
+same grid that \code{count_in_cells()} gave, to add the points to: a numeric
+matrix of \code{nrow} rows and \code{ncol} columns, whose attribute \code{left_out},
+when it has one, is one number. It is not modified.}
 }
 \value{
 A double matrix of \code{nrow} rows and \code{ncol} columns, with the
@@ -48,6 +53,21 @@ its rows along x: draw a count with \code{image(x, y, t(m[nrow(m):1, ]))},
 where \code{x} and \code{y} are the centres of the columns and of the rows from the
 bottom, as in the example.
 }
+\section{Points in chunks}{
+
+\code{counts} takes the matrix of an earlier call on the same grid, and the
+points are added to it: the result is a new matrix, \code{counts} as it was
+plus these points, and its \code{left_out} is the sum of both. Points counted
+chunk by chunk, each chunk added to the count of those before it, give
+exactly the matrix of one call over all of them, weighted sums included,
+since each weight is added in the points' order either way; memory holds
+one chunk and the matrix. Counts stay exact whole numbers up to 2^53 in
+each cell. Counts made apart, by workers that each count a share of the
+points, add up with \code{+}; their weighted sums may then differ from one
+call's in the last bits, since the additions are grouped differently.
+See \code{vignette("past-one-machine", package = "kelbim")}.
+}
+
 \examples{
 # 4 columns by 3 rows over (0, 4) x (0, 3).
 count_in_cells(c(4, 3), c(0, 4, 0, 3), x = c(0.5, 0.7, 3.5, 9),
@@ -57,6 +77,13 @@ count_in_cells(c(4, 3), c(0, 4, 0, 3), x = c(0.5, 0.7, 3.5, 9),
 points <- data.frame(lon = c(0.5, 0.7, 3.5), lat = c(2.5, 2.9, 0.5),
                      mass = c(1, 2, 4))
 count_in_cells(c(4, 3), c(0, 4, 0, 3), points, w = points$mass)
+
+# Points in two chunks, the second added to the count of the first: the
+# same matrix as one call.
+g <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
+m1 <- count_in_cells(g, points[1:2, ], w = points$mass[1:2])
+m2 <- count_in_cells(g, points[3, ], w = points$mass[3], counts = m1)
+identical(m2, count_in_cells(g, points, w = points$mass))
 
 # A density grid of random points, drawn with image().
 set.seed(1)

@@ -109,6 +109,7 @@ cell_from_xy(d, e, xy_from_cell(sub, 0:3))
 }
 \seealso{
 Other region functions: 
+\code{\link{tile_windows}()},
 \code{\link{window_from_extent}()}
 }
 \concept{region functions}

@@ -113,6 +113,7 @@ window_from_extent(d, e, c(2, 3, 0, 1))
 }
 \seealso{
 Other region functions: 
-\code{\link{crop_grid}()}
+\code{\link{crop_grid}()},
+\code{\link{tile_windows}()}
 }
 \concept{region functions}

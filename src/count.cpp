@@ -26,27 +26,40 @@ inline void fetch_ahead(double *p) {
 extern "C" {
 
 SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
-                     SEXP columns) {
+                     SEXP counts, SEXP columns) {
   Fault fault;
   Grid g;
   Values vx;
   Values vy;
   Values vw;
+  Values vc;
   bool weighted;
+  bool added_to;
+  double outside;
   if (!read_grid(dimension, extent, &g, &fault) ||
       !read_countable(g, &fault) ||
       !read_points(x, "x", y, "y", columns, false, &vx, &vy, &fault) ||
-      !read_weights(w, "w", pair_length(vx, vy), &vw, &weighted, &fault)) {
+      !read_weights(w, "w", pair_length(vx, vy), &vw, &weighted, &fault) ||
+      !read_counts(counts, "counts", g, &vc, &outside, &added_to, &fault)) {
     return fault_report(fault);
   }
   const R_xlen_t nrow = g.nrow;
   SEXP out = Rf_protect(new_matrix(nrow, g.ncol, nullptr));
   SEXP left_out = Rf_protect(Rf_allocVector(REALSXP, 1));
   double *res = REAL(out);
-  prefer_huge_pages(res, XLENGTH(out));
-  memset(res, 0, sizeof(double) * static_cast<size_t>(XLENGTH(out)));
+  const R_xlen_t cells = XLENGTH(out);
+  prefer_huge_pages(res, cells);
+  // The earlier counts are where these points' start: added in the points'
+  // order after theirs, as one call over all the points adds them.
+  if (added_to) {
+    with_values(vc, [&](auto c) {
+      for (R_xlen_t i = 0; i < cells; i++) res[i] = c[i];
+      return 0;
+    });
+  } else {
+    memset(res, 0, sizeof(double) * static_cast<size_t>(cells));
+  }
   const auto place = place_of_point(g);
-  double outside = 0;
   // The points' elements of the matrix, column by column, are found a
   // block at a time and then added to, in the points' order. Each addition
   // lands anywhere in the matrix and waits for memory; found together and

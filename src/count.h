@@ -10,11 +10,13 @@
 // ncol columns, with the number of points in each cell or the sum of their
 // weights, and the attribute "left_out", the number of points off the grid
 // or with a missing coordinate; or a fault report when an argument is bad.
-// Registered, not exported.
+// `counts`, NULL or such a matrix from an earlier call (read.h), is where the
+// count starts: the points are added to a copy of it, and its left_out to
+// theirs. Registered, not exported.
 extern "C" {
 
 SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
-                     SEXP columns);
+                     SEXP counts, SEXP columns);
 }
 
 #endif

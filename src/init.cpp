@@ -13,6 +13,8 @@
 #include "count.h"
 #include "maps.h"
 #include "neighbours.h"
+// Tiles of a grid.
+#include "tiles.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ const R_CallMethodDef call_routines[] = {
     entry("aggregate_grid_",         &aggregate_grid_),
     entry("disaggregate_grid_",      &disaggregate_grid_),
     entry("count_in_cells_",         &count_in_cells_),
+    // Tiles of a grid.
+    entry("tile_windows_",           &tile_windows_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as

@@ -485,6 +485,31 @@ namespace {
 
 const char *const direction_names[] = {"queen", "rook", "bishop"};
 
+// One or two whole numbers from `least` to R's integer maximum, c(columns,
+// rows) by position or by those names in any order; one number, not named,
+// serves both.
+bool columns_rows(SEXP x, const char *kind, const char *argument, int least,
+                  int *columns, int *rows, Fault *fault) {
+  if (!numbers(x, kind, argument, fault)) return false;
+  const R_xlen_t len = XLENGTH(x);
+  if (len != 1 && len != 2) {
+    return fail(fault, kind, "length", argument, x, 0,
+                static_cast<double>(len));
+  }
+  int at[2] = {0, 0};
+  if (len == 1 && Rf_getAttrib(x, R_NamesSymbol) != R_NilValue) {
+    return fail(fault, kind, "names", argument, x);
+  }
+  if (len == 2 && !by_name(x, fact_names, 2, kind, argument, at, fault)) {
+    return false;
+  }
+  const char *const *names = len == 2 ? fact_names : nullptr;
+  return int_element(x, at[0], least, kind, argument,
+                     names ? names[0] : nullptr, columns, fault) &&
+         int_element(x, at[1], least, kind, argument,
+                     names ? names[1] : nullptr, rows, fault);
+}
+
 } // namespace
 
 extern "C" {
@@ -514,25 +539,7 @@ bool read_flag(SEXP flag, const char *argument, bool *value, Fault *fault) {
 
 bool read_fact(SEXP fact, const char *argument, int *columns, int *rows,
                Fault *fault) {
-  const char *kind = "fact";
-  if (!numbers(fact, kind, argument, fault)) return false;
-  const R_xlen_t len = XLENGTH(fact);
-  if (len != 1 && len != 2) {
-    return fail(fault, kind, "length", argument, fact, 0,
-                static_cast<double>(len));
-  }
-  // One number serves both, and so is named by neither.
-  int at[2] = {0, 0};
-  if (len == 1 && Rf_getAttrib(fact, R_NamesSymbol) != R_NilValue) {
-    return fail(fault, kind, "names", argument, fact);
-  }
-  if (len == 2 && !by_name(fact, fact_names, 2, kind, argument, at, fault)) {
-    return false;
-  }
-  return int_element(fact, at[0], 1, kind, argument,
-                     len == 2 ? fact_names[0] : nullptr, columns, fault) &&
-         int_element(fact, at[1], 1, kind, argument,
-                     len == 2 ? fact_names[1] : nullptr, rows, fault);
+  return columns_rows(fact, "fact", argument, 1, columns, rows, fault);
 }
 
 bool read_finer(const Grid &grid, int columns, int rows, const char *argument,
@@ -557,6 +564,45 @@ bool read_weights(SEXP w, const char *argument, R_xlen_t points,
     return false;
   }
   *values = values_of(w);
+  return true;
+}
+
+} // extern "C"
+
+// The readers of tiles and of counts added to.
+extern "C" {
+
+bool read_size(SEXP size, const char *argument, int *columns, int *rows,
+               Fault *fault) {
+  return columns_rows(size, "size", argument, 1, columns, rows, fault);
+}
+
+bool read_overlap(SEXP overlap, const char *argument, int *columns,
+                  int *rows, Fault *fault) {
+  return columns_rows(overlap, "overlap", argument, 0, columns, rows, fault);
+}
+
+bool read_counts(SEXP counts, const char *argument, const Grid &grid,
+                 Values *values, double *left_out, bool *given,
+                 Fault *fault) {
+  *given = counts != R_NilValue;
+  *left_out = 0;
+  if (!*given) return true;
+  const char *kind = "counts";
+  if (!numbers(counts, kind, argument, fault)) return false;
+  if (!Rf_isMatrix(counts) || Rf_nrows(counts) != grid.nrow ||
+      Rf_ncols(counts) != grid.ncol) {
+    fail(fault, kind, "shape", argument, counts, 0, grid.nrow, grid.ncol);
+    return false;
+  }
+  const SEXP left = Rf_getAttrib(counts, Rf_install("left_out"));
+  if (left != R_NilValue) {
+    if (!numeric(left) || XLENGTH(left) != 1) {
+      return fail(fault, kind, "left_out", argument, left);
+    }
+    *left_out = value_at(values_of(left), 0);
+  }
+  *values = values_of(counts);
   return true;
 }
 

@@ -242,6 +242,30 @@ bool read_weights(SEXP w, const char *argument, R_xlen_t points,
                   Values *values, bool *given, Fault *fault);
 }
 
+// The readers of tiles of a grid (src/tiles.cpp) and of counts added to
+// (src/count.cpp):
+//
+//   size         read_size        c(columns, rows) of a tile
+//   overlap      read_overlap     c(columns, rows) added to each side of one
+//   counts       read_counts      a matrix of counts of a grid, or NULL
+extern "C" {
+
+// size: one or two whole numbers from 1 to R's integer maximum, the columns
+// and rows of a tile; one number serves both.
+bool read_size(SEXP size, const char *argument, int *columns, int *rows,
+               Fault *fault);
+
+// overlap: as size, from 0.
+bool read_overlap(SEXP overlap, const char *argument, int *columns,
+                  int *rows, Fault *fault);
+
+// counts: NULL, which leaves *given false, or a numeric matrix of grid's
+// nrow rows and ncol columns, read where it lies, whose attribute left_out,
+// when it has one, is one number, left in *left_out (0 when it has none).
+bool read_counts(SEXP counts, const char *argument, const Grid &grid,
+                 Values *values, double *left_out, bool *given, Fault *fault);
+}
+
 // The number of pairs of a and b read together as read_pair allows: the
 // length of the longer, or none when either is empty.
 inline R_xlen_t pair_length(const Values &a, const Values &b) {

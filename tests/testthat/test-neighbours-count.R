@@ -137,3 +137,71 @@ test_that("the count is terra's rasterize() of the points with length", {
   }
   expect_no_failures(failures(20, check), 20, "count_in_cells against terra")
 })
+
+test_that("points counted in chunks, each added to the last, are one call", {
+  set.seed(33)
+  check <- function(k) {
+    g <- small_grid(40L)
+    p <- points_over(g, 300)
+    n <- length(p$x)
+    w <- switch(k %% 3 + 1, NULL, stats::rnorm(n) * 10^stats::runif(n, -3, 3),
+                sample(c(stats::runif(n), NA), n))
+    want <- count_in_cells(g, p$x, p$y, w = w)
+    # Chunks of random sizes, some of them empty, in order; the first from
+    # nothing, or from a matrix of zeros with no left_out.
+    ends <- sort(c(0, sample.int(n, sample.int(6L, 1L), replace = TRUE), n))
+    got <- if (k %% 2 == 0) NULL else matrix(0, g$dimension[2], g$dimension[1])
+    for (i in seq_len(length(ends) - 1)) {
+      part <- if (ends[i] < ends[i + 1]) (ends[i] + 1):ends[i + 1] else integer()
+      got <- count_in_cells(g, cbind(x = p$x[part], y = p$y[part]),
+                            w = w[part], counts = got)
+    }
+    if (!identical(got, want)) {
+      paste(describe_grid(g), if (is.null(w)) "counted" else "weighted",
+            "in", length(ends) - 1, "chunks:", difference(got, want))
+    }
+  }
+  expect_no_failures(failures(60, check), 60, "chunked count_in_cells")
+})
+
+test_that("the counts added to are a copy, and left_out adds up", {
+  d <- c(2, 2)
+  e <- c(0, 2, 0, 2)
+  counts <- structure(matrix(c(1, 2, 3, 4), 2), left_out = 5)
+  got <- count_in_cells(d, e, c(0.5, 9, 1.5), c(1.5, 0, 0.5), counts = counts)
+  expect_identical(got, structure(matrix(c(2, 2, 3, 5), 2), left_out = 6))
+  expect_identical(counts, structure(matrix(c(1, 2, 3, 4), 2), left_out = 5))
+  # Integer counts, and counts without left_out, start from their values.
+  expect_identical(
+    count_in_cells(d, e, 0.5, 1.5, counts = matrix(1:4, 2)),
+    structure(matrix(c(2, 2, 3, 4), 2), left_out = 0)
+  )
+})
+
+test_that("counts of another shape or kind are refused", {
+  d <- c(4, 3)
+  e <- c(0, 4, 0, 3)
+  m <- count_in_cells(d, e, 1, 1)
+  shape <- paste("`counts` must be a matrix of the grid's 3 rows and 4",
+                 "columns, as count_in_cells() gives it.")
+  expect_refusals(refusals(
+    list(quote(count_in_cells(d, e, 1, 1, counts = t(m))), "counts", shape),
+    list(quote(count_in_cells(d, e, 1, 1, counts = c(m))), "counts", shape),
+    list(quote(count_in_cells(c(4, 2), e, 1, 1, counts = m)), "counts",
+         sub("3 rows", "2 rows", shape)),
+    list(quote(count_in_cells(d, e, 1, 1, counts = matrix("0", 3, 4))),
+         "counts",
+         "`counts` must be NULL or a numeric matrix of counts, not a character vector."),
+    list(quote(count_in_cells(d, e, 1, 1, counts = as.data.frame(m))),
+         "counts",
+         "`counts` must be NULL or a numeric matrix of counts, not a <data.frame> object."),
+    list(quote(count_in_cells(d, e, 1, 1,
+                              counts = structure(m, left_out = c(1, 2)))),
+         "counts",
+         "`counts` must have an attribute `left_out` of one number, as count_in_cells() gives it, or none; it is a double vector."),
+    list(quote(count_in_cells(d, e, 1, 1,
+                              counts = structure(m, left_out = "0"))),
+         "counts",
+         "`counts` must have an attribute `left_out` of one number, as count_in_cells() gives it, or none; it is a character vector.")
+  ), "count_in_cells counts refusals")
+})

@@ -159,6 +159,20 @@ calls <- list(
     small <- grid(pmin(g$dimension, 50L), g$extent)
     p <- points(small)
     call("count_in_cells", small$dimension, small$extent, p$x, p$y)
+  },
+  `count_in_cells, counts` = function(g) {
+    # Weighted, added to the weighted count of the points in reverse.
+    small <- grid(pmin(g$dimension, 50L), g$extent)
+    p <- points(small)
+    w <- stats::runif(length(p$x))
+    counts <- kelbim::count_in_cells(small$dimension, small$extent, rev(p$x),
+                                     rev(p$y), w = w)
+    call("count_in_cells", small$dimension, small$extent, p$x, p$y, w = w,
+         counts = counts)
+  },
+  tile_windows = function(g) {
+    call("tile_windows", g$dimension, sample.int(300L, 2L, replace = TRUE),
+         sample(0:3, 2L, replace = TRUE))
   }
 )
 

@@ -147,7 +147,7 @@ reference <- c(reference, list(
   disaggregate_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(2L, 1L)),
                             c(8, 3, 0, 4, 0, 3)),
   count_in_cells_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4, 9), c(2, 0, 0),
-                              NULL, NULL),
+                              NULL, NULL, NULL),
                          structure(matrix(c(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1),
                                           3), left_out = 1))
 ))
@@ -156,12 +156,33 @@ tiny_pool <- pool_of(c(
   "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "matrix(1:4, 2)"
 ))
 if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) tiny_pool <- tiny_pool[-5L]
+# The count with the counts it adds to takes seven: 5^7 calls, or under
+# valgrind, where each costs a hundredfold, 3^7 of a valid grid and NULL,
+# fewer than the 4^6 of six arguments; the suite there passes it points of
+# every kind.
+tinier_pool <- tiny_pool
+if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) tinier_pool <- tiny_pool[1:3]
 swept_pool <- local({
   fewer_arguments <- swept_pool
   function(routine) {
-    if (arities[[routine]] >= 6L) tiny_pool else fewer_arguments(routine)
+    if (arities[[routine]] >= 7L) {
+      tinier_pool
+    } else if (arities[[routine]] >= 6L) {
+      tiny_pool
+    } else {
+      fewer_arguments(routine)
+    }
   }
 })
+
+# Tiles of a grid: three arguments, swept over the pool of the routines of
+# R's functions.
+reference <- c(reference, list(
+  tile_windows_ = list(list(c(4L, 3L), c(3L, 2L), 1L),
+                       matrix(c(0, 2, 0, 2, 0, 0, 1, 1, 4, 2, 4, 2, 3, 3, 2, 2),
+                              4, dimnames = list(NULL, c("col", "row", "ncol",
+                                                         "nrow"))))
+))
 
 missing_reference <- setdiff(names(arities), names(reference))
 if (length(missing_reference) > 0L) {
