@@ -1,147 +1,142 @@
-# Times what the R functions add to their routines: small calls, where the
-# checks and conversions in R are all there is to see, and whole-number double
-# indices at n = 1e7, where their conversion to integers is. Writes a
-# markdown table.
+# Times one-element calls of every grid function, the way users and packages
+# make them in loops: with the grid as plain vectors, as a list grid and as a
+# terra SpatRaster, beside the bare routine and terra's own call for the same
+# answer, all in one process. Writes a markdown table.
 #
 #   Rscript bench/bench-calls.R [OUTPUT.md]
 #
 # Default output: bench/results-calls.md. Run it against the installed
-# package (R_LIBS selects which build). As in bench/bench.R, the R function
-# and the routine are timed back to back, the one that goes first
-# alternating, and each figure is the median over samples of the difference
-# (small calls) or the ratio (n = 1e7) within a sample, so that a slow spell
-# of the machine slows both sides alike.
+# package (R_LIBS selects which build); terra is optional. Each figure is the
+# median of bench::mark's timings of one call; "over the routine" is a
+# function's median minus that of the bare .Call of coord_centre_ for one
+# cell, which is what a call costs with nothing to read.
 suppressPackageStartupMessages(library(kelbim))
-# The timing helpers live beside this script.
 script <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 source(file.path(dirname(script), "timing.R"))
 
 args <- commandArgs(trailingOnly = TRUE)
 out <- if (length(args) >= 1) args[[1]] else "bench/results-calls.md"
-
-# Other work on the machine slows R's evaluator for small calls, and the
-# figures with it; the load average says how busy it was.
 load_average <- function() {
   if (!file.exists("/proc/loadavg")) return("unknown")
   paste(strsplit(readLines("/proc/loadavg"), " ")[[1]][1:3], collapse = ", ")
 }
 load_before <- load_average()
 
-routine <- function(name) getNativeSymbolInfo(name, "kelbim")
-
 env <- new.env()
+with_terra <- requireNamespace("terra", quietly = TRUE)
 with(env, {
-  coord_centre_ <- routine("coord_centre_")
-  coord_from_index_ <- routine("coord_from_index_")
-  index_from_coord_ <- routine("index_from_coord_")
-  range <- c(0, 100)
+  coord_centre_ <- getNativeSymbolInfo("coord_centre_", "kelbim")
+  d <- c(95, 90)
+  e <- c(5.75, 6.54, 49.44, 50.19)
+  g <- list(dimension = d, extent = e)
+  region <- c(6, 6.05, 49.8, 49.83)
+  if (with_terra) {
+    r <- terra::rast(ncols = 95, nrows = 90, xmin = 5.75, xmax = 6.54,
+                     ymin = 49.44, ymax = 50.19)
+    v <- terra::ext(region)
+  }
 })
 
-# Small calls: the R function, the routine on the arguments it reads, and
-# the goal for the difference in microseconds.
-small <- list(
-  list("`coord_centre(10L, range)`", quote(coord_centre(10L, range)),
-       quote(.Call(coord_centre_, 10L, range)), 2),
-  list("`coord_centre(10, range)`", quote(coord_centre(10, range)),
-       quote(.Call(coord_centre_, 10L, range)), 2),
-  list("`coord_from_index(10L, range, 3L)`",
-       quote(coord_from_index(10L, range, 3L)),
-       quote(.Call(coord_from_index_, 10L, range, 3L)), 2),
-  list("`coord_from_index(10, range, 3L)`",
-       quote(coord_from_index(10, range, 3L)),
-       quote(.Call(coord_from_index_, 10L, range, 3L)), 2),
-  list("`coord_from_index(10, range, 3)`",
-       quote(coord_from_index(10, range, 3)),
-       quote(.Call(coord_from_index_, 10L, range, 3L)), 5),
-  list("`index_from_coord(10L, range, 3.5)`",
-       quote(index_from_coord(10L, range, 3.5)),
-       quote(.Call(index_from_coord_, 10L, range, 3.5)), 2),
-  list("`index_from_coord(10, range, 3.5)`",
-       quote(index_from_coord(10, range, 3.5)),
-       quote(.Call(index_from_coord_, 10L, range, 3.5)), 2)
+# For each function: the call with plain vectors, with the list grid `g`,
+# with the SpatRaster `r`, and terra's call for the same answer (NULL where
+# terra has none), cells counted from 1 there.
+cases <- list(
+  cell_from_xy = list(quote(cell_from_xy(d, e, 6, 50)),
+                      quote(cell_from_xy(g, 6, 50)),
+                      quote(cell_from_xy(r, 6, 50)),
+                      quote(terra::cellFromXY(r, cbind(6, 50)))),
+  xy_from_cell = list(quote(xy_from_cell(d, e, 100)),
+                      quote(xy_from_cell(g, 100)),
+                      quote(xy_from_cell(r, 100)),
+                      quote(terra::xyFromCell(r, 101))),
+  row_from_y = list(quote(row_from_y(d, e, 50)), quote(row_from_y(g, 50)),
+                    quote(row_from_y(r, 50)), quote(terra::rowFromY(r, 50))),
+  col_from_x = list(quote(col_from_x(d, e, 6)), quote(col_from_x(g, 6)),
+                    quote(col_from_x(r, 6)), quote(terra::colFromX(r, 6))),
+  cell_from_rowcol = list(quote(cell_from_rowcol(d, 3, 4)),
+                          quote(cell_from_rowcol(g, 3, 4)),
+                          quote(cell_from_rowcol(r, 3, 4)),
+                          quote(terra::cellFromRowCol(r, 4, 5))),
+  row_from_cell = list(quote(row_from_cell(d, 100)),
+                       quote(row_from_cell(g, 100)),
+                       quote(row_from_cell(r, 100)),
+                       quote(terra::rowFromCell(r, 101))),
+  x_from_col = list(quote(x_from_col(d, e, 4)), quote(x_from_col(g, 4)),
+                    quote(x_from_col(r, 4)), quote(terra::xFromCol(r, 5))),
+  window_from_extent = list(quote(window_from_extent(d, e, region)),
+                            quote(window_from_extent(g, region)),
+                            quote(window_from_extent(r, v)), NULL),
+  cells_in_extent = list(quote(cells_in_extent(d, e, region)),
+                         quote(cells_in_extent(g, region)),
+                         quote(cells_in_extent(r, v)),
+                         quote(terra::cells(r, v))),
+  crop_grid = list(quote(crop_grid(d, e, region)),
+                   quote(crop_grid(g, region)), quote(crop_grid(r, v)),
+                   NULL),
+  adjacent_cells = list(quote(adjacent_cells(d, 100)),
+                        quote(adjacent_cells(g, 100)),
+                        quote(adjacent_cells(r, 100)),
+                        quote(terra::adjacent(r, 101, "queen"))),
+  cell_from_cell = list(quote(cell_from_cell(d, e, 100, g)),
+                        quote(cell_from_cell(g, 100, g)),
+                        quote(cell_from_cell(r, 100, r)), NULL),
+  aggregate_grid = list(quote(aggregate_grid(d, e, 2)),
+                        quote(aggregate_grid(g, 2)),
+                        quote(aggregate_grid(r, 2)), NULL),
+  count_in_cells = list(quote(count_in_cells(d, e, 6, 50)),
+                        quote(count_in_cells(g, 6, 50)),
+                        quote(count_in_cells(r, 6, 50)), NULL),
+  tile_windows = list(quote(tile_windows(d, 10)),
+                      quote(tile_windows(g, 10)),
+                      quote(tile_windows(r, 10)), NULL)
 )
 
-# Fastest single call of `call` out of many, in seconds: on a busy machine
-# the fastest calls are the ones that nothing else interrupted.
-fastest <- function(call) {
-  m <- eval(substitute(bench::mark(call, min_iterations = 1e5, check = FALSE),
+median_us <- function(call) {
+  if (is.null(call)) return(NA_real_)
+  m <- eval(substitute(bench::mark(call, min_iterations = 5000,
+                                   check = FALSE),
                        list(call = call)), env)
-  as.numeric(m$min)
+  as.numeric(m$median) * 1e6
 }
 
-rows <- list()
-for (s in small) {
-  stopifnot(identical(eval(s[[2]], env), eval(s[[3]], env)))
-  t <- time_samples(s[[2]], s[[3]], env, calls = 20000, reps = 51)
-  extra <- median(t$a - t$b) * 1e6
-  least <- (fastest(s[[2]]) - fastest(s[[3]])) * 1e6
-  rows[[length(rows) + 1]] <- sprintf(
-    "| %s | %.2f µs | %.2f µs | %.2f µs | %.2f µs | ≤ %g µs | %s |", s[[1]],
-    median(t$b) * 1e6, median(t$a) * 1e6, extra, least, s[[4]],
-    if (extra <= s[[4]]) "yes" else "**no**")
-  cat(s[[1]], sprintf("+%.2f us (fastest calls +%.2f us)\n", extra, least))
+base <- median_us(quote(.Call(coord_centre_, 1L, c(0, 1))))
+rows <- character()
+for (name in names(cases)) {
+  c <- cases[[name]]
+  if (!with_terra) c[3:4] <- list(NULL)
+  t <- vapply(c, median_us, 0)
+  over <- t[1:2] - base
+  # SpatRaster: met when no slower than terra's call, where terra has one.
+  met <- c(over <= 3, if (is.na(t[4])) NA else t[3] <= t[4])
+  shown <- ifelse(is.na(met), "—", ifelse(met, "yes", "**no**"))
+  rows <- c(rows, sprintf(
+    "| `%s` | %.1f µs (%s) | %.1f µs (%s) | %s (%s) | %s |", name,
+    over[1], shown[1], over[2], shown[2],
+    if (is.na(t[3])) "—" else sprintf("%.1f µs", t[3]), shown[3],
+    if (is.na(t[4])) "—" else sprintf("%.1f µs", t[4])))
+  cat(rows[length(rows)], "\n")
 }
 
-# Whole-number double indices at n = 1e7 against the routine on the same
-# indices as integers. The indices are a shuffle, materialised.
-big <- 1e7
-with(env, {
-  n <- as.integer(big)
-  set.seed(42)
-  idx <- sample.int(n) - 1L
-  didx <- as.double(idx)
-})
-wrapper <- quote(coord_from_index(n, range, didx))
-direct <- quote(.Call(coord_from_index_, n, range, idx))
-stopifnot(identical(eval(wrapper, env), eval(direct, env)))
-t <- time_samples(wrapper, direct, env, calls = 1, reps = 21)
-ratio <- median(t$a / t$b)
-
-# Every allocation that R records for one call; the routine makes its result.
-allocations <- function(call) {
-  m <- eval(substitute(bench_memory(call), list(call = call)), env)
-  m$memory[[1]]$bytes[!is.na(m$memory[[1]]$bytes)]
-}
-mine <- allocations(wrapper)
-theirs <- allocations(direct)
-input <- as.numeric(object.size(env$didx))
-describe <- function(b) {
-  paste(format(as_bench_bytes(sort(b, decreasing = TRUE))), collapse = ", ")
-}
-# Allocations beyond the routine's own of half the input's size or more.
-large <- sum(mine >= input / 2) - sum(theirs >= input / 2)
-cat(sprintf("n = 1e7 ratio %.3f; allocations %s\n", ratio, describe(mine)))
-
-tunables <- Sys.getenv("GLIBC_TUNABLES")
 lines <- c(
   sprintf("Machine: %s, %d cores; %s; %s.", processor(),
           parallel::detectCores(), R.version.string,
           format(Sys.time(), "%Y-%m-%d %H:%M UTC", tz = "UTC")),
   sprintf("kelbim %s, bench %s%s.", packageVersion("kelbim"),
           packageVersion("bench"),
-          if (nzchar(tunables)) paste0("; GLIBC_TUNABLES=", tunables) else ""),
+          if (with_terra) paste0(", terra ", packageVersion("terra")) else ""),
   sprintf("Load average (1, 5, 15 min) before: %s; after: %s.", load_before,
           load_average()),
   "",
-  paste("Small calls (`range` is `c(0, 100)`): time per call, the timing",
-        "loop's own cost included, median of 51 samples of 20000 calls;",
-        "added: the median over samples of the difference, and the",
-        "difference between the fastest single calls of each out of 1e5,",
-        "which a busy machine disturbs least. The goal is judged on the",
-        "median."),
+  sprintf(paste("One-element calls on a grid of 95 x 90 cells, medians of",
+                "bench::mark (5000 calls or more each). The bare routine,",
+                "`.Call(coord_centre_, 1L, c(0, 1))`, takes %.2f µs; the",
+                "plain and list columns give what each call takes beyond it",
+                "(goal: 3 µs), the SpatRaster column the whole call (goal:",
+                "no more than terra's call for the same answer)."), base),
   "",
-  "| call | routine (`.Call`) | R function | added | added, fastest calls | goal | met |",
-  "|---|---|---|---|---|---|---|",
-  unlist(rows),
-  "",
-  "Whole-number double indices, n = 1e7, median of 21 paired samples:",
-  "",
-  "| call | against | time ratio | goal | met | R function time | routine time | allocations (R function) | allocations (routine) | large allocations added |",
-  "|---|---|---|---|---|---|---|---|---|---|",
-  sprintf("| `coord_from_index(n, range, didx)` | `.Call(coord_from_index_, n, range, idx)` | %.3f | ≤ 1.50 | %s | %s | %s | %s | %s | %d (goal ≤ 1) |",
-          ratio, if (ratio <= 1.5) "yes" else "**no**",
-          format(as_bench_time(median(t$a))), format(as_bench_time(median(t$b))),
-          describe(mine), describe(theirs), large)
+  "| function | plain vectors, over the routine (≤ 3 µs) | list grid, over the routine (≤ 3 µs) | SpatRaster (≤ terra) | terra's call |",
+  "|---|---|---|---|---|",
+  rows
 )
 writeLines(lines, out)
 cat(lines, sep = "\n")
