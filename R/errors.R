@@ -184,3 +184,21 @@ fault_messages <- rbind(fault_messages, matrix(ncol = 3L, byrow = TRUE, c(
   "weights", "length", "`{argument}` must hold one weight for each of the {limit} points, not {value} weights.",
   "grid", "to", "`{argument}` must be a grid whole, a raster or list(dimension = , extent = ), not {type}."
 )))
+
+# The messages of polygons and lines on grids (R/polygons.R, R/lines.R,
+# R/read-geometry.R, src/polygons.cpp, src/lines.cpp).
+fault_messages <- rbind(fault_messages, matrix(ncol = 3L, byrow = TRUE, c(
+  "polygons", "type", "`{argument}` must be an sf or sfc object or a terra SpatVector of polygons, a two-column matrix, a list of rings or a list of such lists, not {type}.",
+  "polygons", "geometry", "`{argument}` holds {other} geometries; it must hold polygons (POLYGON or MULTIPOLYGON) only.",
+  "polygons", "columns", "`{argument}` must be a numeric matrix of two columns, x and y; it is {type} with {value} columns.",
+  "polygons", "coordinates", "`{argument}` must have finite coordinates; feature {element} has a point at {value}.",
+  "polygons", "layout", "`{argument}` is not a list of rings as kelbim lays them out.",
+  "lines", "type", "`{argument}` must be an sf or sfc object or a terra SpatVector of lines, a two-column matrix or a list of them, not {type}.",
+  "lines", "geometry", "`{argument}` holds {other} geometries; it must hold lines (LINESTRING or MULTILINESTRING) only.",
+  "lines", "columns", "`{argument}` must be a numeric matrix of two columns, x and y; it is {type} with {value} columns.",
+  "lines", "coordinates", "`{argument}` must have finite coordinates; line {element} has a point at {value}.",
+  "lines", "layout", "`{argument}` is not a list of lines as kelbim lays them out.",
+  "rule", "type", "`{argument}` must be \"centre\", \"touched\" or \"fraction\", not {type}.",
+  "rule", "length", "`{argument}` must be a single string, \"centre\", \"touched\" or \"fraction\", not {value} strings.",
+  "rule", "value", "`{argument}` must be \"centre\", \"touched\" or \"fraction\"."
+)))

@@ -13,6 +13,9 @@
 #include "count.h"
 #include "maps.h"
 #include "neighbours.h"
+// Polygons and lines on grids.
+#include "lines.h"
+#include "polygons.h"
 
 namespace {
 
@@ -55,6 +58,9 @@ const R_CallMethodDef call_routines[] = {
     entry("aggregate_grid_",         &aggregate_grid_),
     entry("disaggregate_grid_",      &disaggregate_grid_),
     entry("count_in_cells_",         &count_in_cells_),
+    // Polygons and lines on grids.
+    entry("cells_in_polygons_",      &cells_in_polygons_),
+    entry("cells_along_lines_",      &cells_along_lines_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as
