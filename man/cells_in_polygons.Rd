@@ -87,4 +87,8 @@ outer <- cbind(c(0, 3, 3, 0), c(0, 0, 3, 3))
 hole <- cbind(c(1, 2, 2, 1), c(1, 1, 2, 2))
 cells_in_polygons(c(3, 3), c(0, 3, 0, 3), list(outer, hole))
 }
+\seealso{
+Other polygons and lines: 
+\code{\link{cells_along_lines}()}
+}
 \concept{polygons and lines}
