@@ -22,6 +22,10 @@ read_geometry <- function(x, kind, call) {
     if (!all(found %in% wanted)) {
       refuse("geometry", other = setdiff(found, wanted)[1L])
     }
+    if (length(found) > 1L) {
+      # Mixed single and multi geometries, laid out alike.
+      x <- sf::st_cast(x, wanted[2L])
+    }
     return(sfc_rings(x, polygons))
   }
   if (inherits(x, "SpatVector")) {
