@@ -29,15 +29,30 @@ struct Run {
   int64_t c0, c1;
 };
 
+// A column's share of a row's areas, under rule_fraction: the area within
+// it, the height that spans the columns left of it, and whether an edge
+// passes through its cell.
+struct Slot {
+  double partial;
+  double cover;
+  bool boundary;
+};
+
+// A number in scratch space. The scratch space holds only this library's
+// own types, so that no instance of a standard template is exported from
+// it with the library.
+struct Index {
+  int64_t i;
+  bool operator<(const Index &o) const { return i < o.i; }
+};
+
 // The scratch space of one call, grown to the largest feature and reused.
 struct Scratch {
   std::vector<Edge> edges;
-  std::vector<int64_t> active;
-  std::vector<int64_t> crossings;
+  std::vector<Index> active;
+  std::vector<Index> crossings;
   std::vector<Run> runs;
-  std::vector<double> partial; // fraction: area within each column
-  std::vector<double> cover;   // fraction: height that spans the columns left
-  std::vector<char> boundary;  // fraction: an edge passes through the cell
+  std::vector<Slot> slots;
 };
 
 // Twice the signed area of ring i, in doubles: its direction.
@@ -106,11 +121,11 @@ public:
     s_.active.clear();
     for (int64_t r = edges[0].first; r <= bottom; r++) {
       while (next < edges.size() && edges[next].first == r) {
-        s_.active.push_back(static_cast<int64_t>(next++));
+        s_.active.push_back({static_cast<int64_t>(next++)});
       }
       size_t kept = 0;
-      for (int64_t a : s_.active) {
-        if (edges[a].last >= r) s_.active[kept++] = a;
+      for (Index a : s_.active) {
+        if (edges[a.i].last >= r) s_.active[kept++] = a;
       }
       s_.active.resize(kept);
       if (!s_.active.empty()) row(r, out);
@@ -164,31 +179,29 @@ private:
                  [&](int64_t c) { return l_.x(c) >= xhi_; }) - 1;
     if (!areas_) return;
     const size_t n = static_cast<size_t>(std::max<int64_t>(f1_ - f0_ + 2, 1));
-    s_.partial.assign(n, 0.0);
-    s_.cover.assign(n, 0.0);
-    s_.boundary.assign(n, 0);
+    s_.slots.assign(n, Slot{0, 0, false});
   }
 
   template <typename Out> void row(int64_t r, Out out) {
     const double yc = l_.centre_y(r);
     s_.crossings.clear();
     s_.runs.clear();
-    for (int64_t a : s_.active) {
-      const Edge &e = s_.edges[a];
-      if (e.ly < yc && yc <= e.hy) s_.crossings.push_back(crossing(e, yc));
+    for (Index a : s_.active) {
+      const Edge &e = s_.edges[a.i];
+      if (e.ly < yc && yc <= e.hy) s_.crossings.push_back({crossing(e, yc)});
       if (rule_ != rule_centre) band(e, r);
     }
     std::sort(s_.crossings.begin(), s_.crossings.end());
-    const std::vector<int64_t> &k = s_.crossings;
+    const std::vector<Index> &k = s_.crossings;
     if (rule_ == rule_centre) {
       for (size_t i = 0; i + 1 < k.size(); i += 2) {
-        if (k[i] < k[i + 1]) out(r, k[i], k[i + 1] - 1, NoFraction{});
+        if (k[i].i < k[i + 1].i) out(r, k[i].i, k[i + 1].i - 1, NoFraction{});
       }
       return;
     }
     for (size_t i = 0; i + 1 < k.size(); i += 2) {
-      const int64_t c0 = std::max(k[i], f0_);
-      const int64_t c1 = std::min(k[i + 1] - 1, f1_);
+      const int64_t c0 = std::max(k[i].i, f0_);
+      const int64_t c1 = std::min(k[i + 1].i - 1, f1_);
       if (c0 <= c1) s_.runs.push_back({c0, c1});
     }
     if (s_.runs.empty()) {
@@ -202,8 +215,9 @@ private:
       const double height = l_.y(r) - l_.y(r + 1);
       const auto fraction = [&](int64_t c) {
         const size_t i = static_cast<size_t>(c - f0_);
-        if (!s_.boundary[i]) return 1.0;
-        const double f = s_.partial[i] / rounded((l_.x(c + 1) - l_.x(c)) * height);
+        if (!s_.slots[i].boundary) return 1.0;
+        const double f =
+            s_.slots[i].partial / rounded((l_.x(c + 1) - l_.x(c)) * height);
         // Positive overlap is decided exactly; rounding may not say so.
         return f > 1 ? 1.0 : (f > 0 ? f : DBL_MIN);
       };
@@ -271,7 +285,7 @@ private:
     if (c0 <= c1) {
       s_.runs.push_back({c0, c1});
       if (areas_) {
-        for (int64_t c = c0; c <= c1; c++) s_.boundary[c - f0_] = 1;
+        for (int64_t c = c0; c <= c1; c++) s_.slots[c - f0_].boundary = true;
       }
     }
     if (areas_ && !horizontal && f0_ <= f1_) {
@@ -314,31 +328,29 @@ private:
         const size_t i = static_cast<size_t>(c);
         if (c < n) {
           const double mid = rounded((x + nx) * 0.5) - l_.x(f0_ + c);
-          s_.partial[i] += rounded(h * mid);
+          s_.slots[i].partial += rounded(h * mid);
         }
-        s_.cover[i] += h;
+        s_.slots[i].cover += h;
       }
       x = nx;
       y = ny;
     }
   }
 
-  // The area of each cell of the row within the feature, in partial.
+  // The area of each cell of the row within the feature, in its partial.
   void areas_of_row() {
     const int64_t n = f1_ - f0_ + 1;
-    double spans = s_.cover[static_cast<size_t>(n)];
+    double spans = s_.slots[static_cast<size_t>(n)].cover;
     for (int64_t c = n - 1; c >= 0; c--) {
-      const size_t i = static_cast<size_t>(c);
+      Slot &s = s_.slots[static_cast<size_t>(c)];
       const double width = l_.x(f0_ + c + 1) - l_.x(f0_ + c);
-      s_.partial[i] += rounded(width * spans);
-      spans += s_.cover[i];
+      s.partial += rounded(width * spans);
+      spans += s.cover;
     }
   }
 
   void clear_row() {
-    std::fill(s_.partial.begin(), s_.partial.end(), 0.0);
-    std::fill(s_.cover.begin(), s_.cover.end(), 0.0);
-    std::fill(s_.boundary.begin(), s_.boundary.end(), 0);
+    std::fill(s_.slots.begin(), s_.slots.end(), Slot{0, 0, false});
   }
 };
 
