@@ -10,6 +10,8 @@
 #   extent objects (SpatExtent,     extent_object(), below
 #   raster Extent, sf bbox)
 #   tables of points, by name       read_points(), below
+#   polygons and lines (sf, terra,  read_geometry(), R/read-geometry.R
+#   matrices, lists of rings)
 #   missing arguments, and the      layer() and call_args(), below
 #   arguments after a grid whole
 #
@@ -35,7 +37,8 @@ answer <- function(result, routine, env) {
 }
 
 # The result of `routine` called with the arguments of the function whose
-# frame is `env`, once the layer has read them: arguments left out take
+# frame is `env`, once the layer has read them (called from that function's
+# body itself, not from an argument of another call): arguments left out take
 # their defaults or are refused, a grid whole in `dimension` stands for the
 # extent too, and R objects become the plain vectors the routine reads. With
 # a NULL routine, the arguments so read, as call_args() gives them.
@@ -132,6 +135,9 @@ call_args <- function(fun, env, call, caller) {
   }
   for (name in names[names %in% c("extent", "region")]) {
     values[name] <- list(extent_object(values[[name]]))
+  }
+  for (name in names[names %in% c("polygons", "lines")]) {
+    values[name] <- list(read_geometry(values[[name]], name, call))
   }
   if ("to" %in% names && is.object(values$to)) {
     values$to <- grid_object(values$to, call, "to")

@@ -15,6 +15,9 @@
 #include "neighbours.h"
 // Tiles of a grid.
 #include "tiles.h"
+// Polygons and lines on grids.
+#include "lines.h"
+#include "polygons.h"
 
 namespace {
 
@@ -59,6 +62,9 @@ const R_CallMethodDef call_routines[] = {
     entry("count_in_cells_",         &count_in_cells_),
     // Tiles of a grid.
     entry("tile_windows_",           &tile_windows_),
+    // Polygons and lines on grids.
+    entry("cells_in_polygons_",      &cells_in_polygons_),
+    entry("cells_along_lines_",      &cells_along_lines_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as

@@ -607,3 +607,72 @@ bool read_counts(SEXP counts, const char *argument, const Grid &grid,
 }
 
 } // extern "C"
+
+// The readers of polygons and lines.
+namespace {
+
+const char *const rule_names[] = {"centre", "touched", "fraction"};
+
+// Element i of a list, when it is a plain vector of `type` and `length`
+// elements (any length when length < 0).
+bool element_of(SEXP list, R_xlen_t i, SEXPTYPE type, R_xlen_t length,
+                SEXP *out) {
+  if (XLENGTH(list) <= i) return false;
+  *out = VECTOR_ELT(list, i);
+  return TYPEOF(*out) == type && !OBJECT(*out) &&
+         (length < 0 || XLENGTH(*out) == length);
+}
+
+} // namespace
+
+extern "C" {
+
+bool read_rings(SEXP rings, const char *argument, bool holes, Rings *out,
+                Fault *fault) {
+  SEXP x, y, start, feature, hole;
+  const auto layout = [&]() {
+    return fail(fault, argument, "layout", argument, rings);
+  };
+  if (TYPEOF(rings) != VECSXP || XLENGTH(rings) != (holes ? 5 : 4) ||
+      !element_of(rings, 0, REALSXP, -1, &x) ||
+      !element_of(rings, 1, REALSXP, XLENGTH(x), &y) ||
+      !element_of(rings, 2, INTSXP, -1, &start) || XLENGTH(start) < 1 ||
+      !element_of(rings, 3, INTSXP, XLENGTH(start) - 1, &feature) ||
+      (holes && !element_of(rings, 4, LGLSXP, XLENGTH(feature), &hole))) {
+    return layout();
+  }
+  const R_xlen_t points = XLENGTH(x);
+  const R_xlen_t n = XLENGTH(feature);
+  const int *s = INTEGER(start);
+  const int *f = INTEGER(feature);
+  if (s[0] != 0 || s[n] != points) return layout();
+  for (R_xlen_t i = 0; i < n; i++) {
+    if (s[i + 1] < s[i] || f[i] < 1 || (i > 0 && f[i] < f[i - 1])) {
+      return layout();
+    }
+  }
+  const double *px = REAL(x);
+  const double *py = REAL(y);
+  for (R_xlen_t i = 0; i < points; i++) {
+    if (!R_finite(px[i]) || !R_finite(py[i])) {
+      // Reported by the feature that holds the point.
+      R_xlen_t ring = 0;
+      while (s[ring + 1] <= i) ring++;
+      return fail(fault, argument, "coordinates", argument, R_NilValue,
+                  f[ring], R_finite(px[i]) ? py[i] : px[i]);
+    }
+  }
+  *out = {px, py, points, s, f, holes ? LOGICAL(hole) : nullptr, n};
+  return true;
+}
+
+bool read_rule(SEXP rule, const char *argument, Rule *out, Fault *fault) {
+  int choice;
+  if (!one_of(rule, "rule", argument, rule_names, 3, &choice, fault)) {
+    return false;
+  }
+  *out = static_cast<Rule>(choice);
+  return true;
+}
+
+} // extern "C"

@@ -297,4 +297,39 @@ template <typename F> void each_pair(const Values &a, const Values &b, F f) {
   });
 }
 
+// The readers of polygons and lines (src/polygons.cpp, src/lines.cpp):
+//
+//   rings        read_rings       the rings of polygons or parts of lines
+//   rule         read_rule        "centre", "touched" or "fraction"
+extern "C" {
+
+// Rings of polygons, or parts of lines, as R's side lays them out: the
+// coordinates of all points, and for each ring the point it starts at
+// (from 0), the feature it belongs to (from 1, never decreasing) and, for
+// polygons, whether it is a hole.
+struct Rings {
+  const double *x;
+  const double *y;
+  R_xlen_t points;
+  const int *start; // rings + 1 offsets, the last one `points`
+  const int *feature;
+  const int *hole; // nullptr for lines
+  R_xlen_t rings;
+};
+
+// rings: list(x, y, start, feature, hole) for polygons (`holes`), or
+// list(x, y, start, feature) for lines; coordinates finite. A fault of the
+// kind `argument` ("polygons" or "lines"): "coordinates" for a point
+// missing or infinite, "layout" for a list that R's side did not make.
+bool read_rings(SEXP rings, const char *argument, bool holes, Rings *out,
+                Fault *fault);
+
+// Which cells a polygon holds: those whose centre it holds, those whose
+// interior it overlaps, and those with the fraction it covers.
+enum Rule { rule_centre, rule_touched, rule_fraction };
+
+// rule: one string, "centre", "touched" or "fraction".
+bool read_rule(SEXP rule, const char *argument, Rule *out, Fault *fault);
+}
+
 #endif

@@ -15,6 +15,12 @@ test_that("the axis routines lead the table, and R calls every routine right", {
         name <- as.character(e[[2L]])
         found <<- c(found, sprintf("%s/%d", name, length(e) - 2L))
       }
+      # A routine that only the layer calls: its arguments are the
+      # function's own, which another test counts.
+      if (identical(e[[1L]], quote(layer)) && is.symbol(e[[2L]])) {
+        name <- as.character(e[[2L]])
+        found <<- c(found, sprintf("%s/%d", name, arity[name]))
+      }
       for (part in as.list(e)[-1L]) if (!missing(part)) walk(part)
     }
   }

@@ -173,6 +173,24 @@ calls <- list(
   tile_windows = function(g) {
     call("tile_windows", g$dimension, sample.int(300L, 2L, replace = TRUE),
          sample(0:3, 2L, replace = TRUE))
+  },
+  cells_in_polygons = function(g) {
+    # A random ring and a second, a hole, on at most 50 by 50 cells.
+    small <- grid(pmin(g$dimension, 50L), g$extent)
+    p <- points(small)
+    k <- sample.int(length(p$x), 7L)
+    rings <- list(cbind(p$x[k[1:4]], p$y[k[1:4]]), cbind(p$x[k[5:7]], p$y[k[5:7]]))
+    rings <- lapply(rings, function(m) m[is.finite(rowSums(m)), , drop = FALSE])
+    call("cells_in_polygons", small$dimension, small$extent, rings,
+         sample(c("centre", "touched", "fraction"), 1L))
+  },
+  cells_along_lines = function(g) {
+    # 20 random points of a grid's coordinates, finite ones.
+    p <- points(g)
+    line <- cbind(p$x, p$y)
+    line <- line[is.finite(rowSums(line)), , drop = FALSE]
+    call("cells_along_lines", g$dimension, g$extent,
+         line[sample.int(nrow(line), 20L), , drop = FALSE])
   }
 )
 

@@ -151,6 +151,17 @@ reference <- c(reference, list(
                          structure(matrix(c(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1),
                                           3), left_out = 1))
 ))
+# The routines of polygons and lines (src/polygons.cpp, src/lines.cpp).
+reference <- c(reference, list(
+  cells_in_polygons_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
+                                 list(c(0, 2, 0), c(0, 0, 2), c(0L, 3L), 1L,
+                                      FALSE), "fraction"),
+                            structure(c(4, 8, 9), id = c(1L, 1L, 1L),
+                                      fraction = c(0.5, 1, 0.5))),
+  cells_along_lines_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
+                                 list(c(0, 3), c(3, 0), c(0L, 2L), 1L)),
+                            structure(c(0, 5, 10, 11), id = c(1L, 1L, 1L, 1L)))
+))
 tiny_pool <- pool_of(c(
   "NULL", "c(4L, 3L)", "c(0, 4, 0, 3)",
   "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "matrix(1:4, 2)"

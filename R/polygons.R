@@ -1,0 +1,71 @@
+#' Cells of polygons on a grid
+#'
+#' The cells of a grid that each polygon holds, by one of three rules, as a
+#' data frame of the polygon's number and the cell's.
+#'
+#' * `rule = "centre"`: the cells whose centre, as [xy_from_cell()] gives
+#'   it, lies inside the polygon (holes excluded, by the even-odd rule). A
+#'   centre exactly on the boundary is inside when the polygon's interior
+#'   lies immediately to its right, or, on a horizontal edge, immediately
+#'   below it. Polygons that tile a region, such as counties that share
+#'   their borders, so give each cell centre in their union to exactly one
+#'   of them: no cell twice, none lost.
+#' * `rule = "touched"`: the cells whose interior overlaps the polygon's
+#'   interior with positive area. An edge along a grid line touches nothing
+#'   on its other side, and a contact at a point or along an edge only does
+#'   not count.
+#' * `rule = "fraction"`: the touched cells, with the column `fraction`, the
+#'   part of the cell's area inside the polygon, in (0, 1].
+#'
+#' Every decision is exact: on which side of an edge a centre lies, whether
+#' it is on the boundary, and whether an edge passes through a cell's
+#' interior are decided by orientation tests that are exact for all doubles,
+#' so the cells do not depend on the order of a ring's vertices or on its
+#' direction. The grid's lines are those of [window_from_extent()]:
+#' `xmin + k * step` and `ymax - k * step`. Fractions are sums of areas in
+#' doubles: for each polygon, the fractions times the cells' areas add up
+#' to the polygon's area on the grid to within rounding, and a cell that
+#' the polygon overlaps by less than rounding has a tiny positive fraction.
+#' Rings are taken to be valid: edges that overlap each other along a
+#' stretch (a spike that goes out and back) count as a boundary under
+#' `"touched"`.
+#'
+#' @section Polygons as users hold them:
+#' `polygons` is an sf or sfc object of POLYGON or MULTIPOLYGON geometries,
+#' a terra `SpatVector` of polygons, a two-column matrix of x and y (one
+#' ring, closed or not), a list of such matrices (the outer ring first, then
+#' its holes, whichever way each turns), or a list of such lists, one per
+#' feature. Features are numbered from 1 in the order given. sf and terra
+#' are used only when handed their objects.
+#'
+#' @inheritParams cell_from_xy
+#' @param polygons The polygons (see "Polygons as users hold them").
+#' @param rule `"centre"`, `"touched"` or `"fraction"`.
+#' @return A data frame with the columns `id`, the feature's number (an
+#'   integer from 1), and `cell`, the cell's number (a double from 0), and
+#'   under `rule = "fraction"` the column `fraction`; rows ordered by `id`,
+#'   then `cell`. A feature that holds no cell has no rows.
+#' @family polygons and lines
+#' @export
+#' @examples
+#' # A triangle on 4 by 3 cells over (0, 4) x (0, 3).
+#' tri <- cbind(c(0, 4, 0), c(0, 0, 3))
+#' cells_in_polygons(c(4, 3), c(0, 4, 0, 3), tri)
+#' cells_in_polygons(c(4, 3), c(0, 4, 0, 3), tri, rule = "touched")
+#' cells_in_polygons(c(4, 3), c(0, 4, 0, 3), tri, rule = "fraction")
+#'
+#' # Two squares that share an edge through cell centres: each centre on
+#' # the shared edge goes to the square on its right.
+#' left <- cbind(c(0, 1.5, 1.5, 0), c(0, 0, 3, 3))
+#' right <- cbind(c(1.5, 4, 4, 1.5), c(0, 0, 3, 3))
+#' cells_in_polygons(c(4, 3), c(0, 4, 0, 3), list(list(left), list(right)))
+#'
+#' # A square with a hole, the hole's cell left out.
+#' outer <- cbind(c(0, 3, 3, 0), c(0, 0, 3, 3))
+#' hole <- cbind(c(1, 2, 2, 1), c(1, 1, 2, 2))
+#' cells_in_polygons(c(3, 3), c(0, 3, 0, 3), list(outer, hole))
+cells_in_polygons <- function(dimension, extent, polygons, rule = "centre") {
+  # Polygons are always an object or a list for R to read first.
+  cells <- layer(cells_in_polygons_, environment())
+  cell_frame(cells)
+}

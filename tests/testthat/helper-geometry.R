@@ -1,0 +1,74 @@
+# Helpers of the polygon and line tests (test-polygons.R, test-lines.R).
+# Coordinates in these tests are multiples of 1/8 and grids have cells of
+# 1/2 from whole bounds, so that R's doubles compute every product and sum
+# below exactly.
+
+# Whether each centre (cx, cy) is inside a polygon, a list of rings, by the
+# even-odd rule, a centre on the boundary counting as inside when the
+# interior lies immediately right of it, or below it on a horizontal edge:
+# the parity of the edges that cross the line just below cy at or left of
+# cx.
+inside_polygon <- function(rings, cx, cy) {
+  inside <- logical(length(cx))
+  for (ring in rings) {
+    n <- nrow(ring)
+    for (k in seq_len(n)) {
+      a <- ring[k, ]
+      b <- ring[if (k == n) 1L else k + 1L, ]
+      if (a[2] == b[2]) next
+      lo <- if (a[2] < b[2]) a else b
+      hi <- if (a[2] < b[2]) b else a
+      crosses <- lo[2] < cy & cy <= hi[2]
+      left <- (cy - lo[2]) * (hi[1] - lo[1]) <= (cx - lo[1]) * (hi[2] - lo[2])
+      inside <- xor(inside, crosses & left)
+    }
+  }
+  inside
+}
+
+# The cells of a grid whose centres are inside each feature, a list of
+# lists of rings, as cells_in_polygons(rule = "centre") gives them.
+brute_centre <- function(d, e, features) {
+  cells <- seq_len(d[1] * d[2]) - 1
+  xy <- xy_from_cell(d, e, cells)
+  out <- lapply(seq_along(features), function(i) {
+    keep <- inside_polygon(features[[i]], xy[, 1], xy[, 2])
+    data.frame(id = rep(i, sum(keep)), cell = cells[keep])
+  })
+  out <- do.call(rbind, out)
+  out$id <- as.integer(out$id)
+  rownames(out) <- NULL
+  out
+}
+
+# A random ring of n vertices on the lattice of 1/8 within (lo, hi): often
+# on cell centres and grid lines, and crossing itself.
+random_ring <- function(n, lo, hi) {
+  cbind(sample(seq(lo, hi, by = 1 / 8), n, TRUE),
+        sample(seq(lo, hi, by = 1 / 8), n, TRUE))
+}
+
+# The area of a ring, positive when it turns counter-clockwise.
+ring_area <- function(m) {
+  x <- m[, 1]
+  y <- m[, 2]
+  sum(x * c(y[-1], y[1]) - c(x[-1], x[1]) * y) / 2
+}
+
+# A tiling of (0, 8) x (0, 6) by 4 x 3 quadrilaterals whose shared corners
+# move by multiples of 1/4, onto cell centres and grid lines.
+random_tiling <- function() {
+  jitter <- function(n) sample(seq(-0.75, 0.75, by = 0.25), n, TRUE)
+  gx <- outer(0:4 * 2, rep(1, 4))
+  gy <- outer(rep(1, 5), 0:3 * 2)
+  inner_x <- 2:4
+  inner_y <- 2:3
+  gx[inner_x, ] <- gx[inner_x, ] + jitter(length(gx[inner_x, ]))
+  gy[, inner_y] <- gy[, inner_y] + jitter(length(gy[, inner_y]))
+  tiles <- list()
+  for (i in 1:4) for (j in 1:3) {
+    corners <- rbind(c(i, j), c(i + 1, j), c(i + 1, j + 1), c(i, j + 1))
+    tiles[[length(tiles) + 1L]] <- list(cbind(gx[corners], gy[corners]))
+  }
+  tiles
+}
