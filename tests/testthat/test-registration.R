@@ -17,7 +17,8 @@ test_that("the axis routines lead the table, and R calls every routine right", {
       }
       # A routine that only the layer calls: its arguments are the
       # function's own, which another test counts.
-      if (identical(e[[1L]], quote(layer)) && is.symbol(e[[2L]])) {
+      if (identical(e[[1L]], quote(layer)) && is.symbol(e[[2L]]) &&
+          !identical(e[[2L]], quote(routine))) {
         name <- as.character(e[[2L]])
         found <<- c(found, sprintf("%s/%d", name, arity[name]))
       }
