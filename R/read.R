@@ -29,7 +29,8 @@ answer <- function(result, routine, env) {
   if (is.object(result) && inherits(result, "kelbim_fault")) {
     call <- sys.call(-1L)
     if (is.object(result$object)) {
-      return(layer(routine, env, call, sys.function(-1L), parent.frame(2L)))
+      return(read_layer(routine, env, call, sys.function(-1L),
+                        parent.frame(2L)))
     }
     abort_fault(result, call)
   }
@@ -38,16 +39,28 @@ answer <- function(result, routine, env) {
 
 # The result of `routine` called with the arguments of the function whose
 # frame is `env`, once the layer has read them (called from that function's
-# body itself, not from an argument of another call): arguments left out take
-# their defaults or are refused, a grid whole in `dimension` stands for the
-# extent too, and R objects become the plain vectors the routine reads. With
-# a NULL routine, the arguments so read, as call_args() gives them.
-layer <- function(routine, env, call = sys.call(-1L), fun = sys.function(-1L),
-                  caller = parent.frame(2L)) {
-  # Evaluated here, before any other call shifts the frames they count.
-  force(call)
-  force(fun)
-  force(caller)
+# body itself, not from an argument of another call): arguments left out
+# take their defaults or are refused, a grid whole in `dimension` stands for
+# the extent too, and R objects become the plain vectors the routine reads.
+# A grid given as a plain list with every other argument given by position,
+# the common case, is read natively; `positional = FALSE` is for functions
+# whose arguments R must always read.
+layer <- function(routine, env, positional = TRUE) {
+  call <- sys.call(-1L)
+  fun <- sys.function(-1L)
+  v <- if (positional) .Call(positional_args_, call, fun, env)
+  if (!is.null(v)) {
+    # A routine of points takes the columns of a table of points last.
+    if (length(v) < routine$numParameters) v <- c(v, list(NULL))
+    return(invoke(routine, v, call))
+  }
+  read_layer(routine, env, call, fun, parent.frame(2L))
+}
+
+# The same for any call: `call` is the user's call of `fun`, made from the
+# frame `caller`. With a NULL routine, the arguments so read, as
+# call_args() gives them.
+read_layer <- function(routine, env, call, fun, caller) {
   args <- call_args(fun, env, call, caller)
   if (is.null(routine)) {
     return(args)

@@ -7,6 +7,7 @@
 #include "checks.h"
 #include "axis-read.h"
 #include "grid.h"
+#include "layer.h"
 #include "region.h"
 // Neighbours, maps between grids, counts, and the grid routines for C.
 #include "callables.h"
@@ -39,6 +40,8 @@ const R_CallMethodDef call_routines[] = {
     entry("axis_centres_",           &axis_centres_),
     entry("axis_index_centres_",     &axis_index_centres_),
     entry("axis_indices_",           &axis_indices_),
+    // The argument layer's common case.
+    entry("positional_args_",        &positional_args_),
     entry("row_from_y_",             &row_from_y_),
     entry("col_from_x_",             &col_from_x_),
     entry("cell_from_xy_",           &cell_from_xy_),
