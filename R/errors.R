@@ -55,7 +55,7 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
 
 # The messages of regions of a grid (R/region.R, src/region.cpp).
 fault_messages <- rbind(fault_messages, matrix(ncol = 3L, byrow = TRUE, c(
-  "extent", "step", "`{argument}` gives cells {value} wide over {limit} {other}; regions need cells of a finite width above 0.",
+  "extent", "step", "`{argument}` gives cells {value} wide over {limit} {other}; a grid needs cells of a finite width above 0.",
   "snap", "type", "`{argument}` must be \"out\", \"in\" or \"near\", not {type}.",
   "snap", "length", "`{argument}` must be a single string, \"out\", \"in\" or \"near\", not {value} strings.",
   "snap", "value", "`{argument}` must be \"out\", \"in\" or \"near\".",
@@ -183,4 +183,12 @@ fault_messages <- rbind(fault_messages, matrix(ncol = 3L, byrow = TRUE, c(
   "weights", "type", "`{argument}` must be NULL or numeric, not {type}.",
   "weights", "length", "`{argument}` must hold one weight for each of the {limit} points, not {value} weights.",
   "grid", "to", "`{argument}` must be a grid whole, a raster or list(dimension = , extent = ), not {type}."
+)))
+
+# The messages of points in sf and terra objects (R/points.R), regions of no
+# width (src/region.cpp) and extents read as regions.
+fault_messages <- rbind(fault_messages, matrix(ncol = 3L, byrow = TRUE, c(
+  "points", "geometry", "`{argument}`, {type}, holds {other} geometries; points are taken as sf's POINT or terra's \"points\" geometries only.",
+  "extent", "bounds", "`{argument}` must have {other}, both finite; they are {value} and {limit}.",
+  "fact", "bound", "`{argument}` makes blocks that reach past the largest double: the coarser grid's {other} would be {value}."
 )))

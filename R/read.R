@@ -200,13 +200,6 @@ by_name <- function(x, expected, kind, argument, call) {
   x[expected]
 }
 
-# The names that say which columns of a matrix or data frame are which.
-point_names <- list(
-  xy = list(c("x", "y"), c("X", "Y"), c("lon", "lat"), c("long", "lat"),
-            c("lng", "lat"), c("longitude", "latitude")),
-  rowcol = list(c("row", "col"))
-)
-
 # The points of a function that takes them as two vectors, `a` and `b`
 # (x and y, or row and col), or as a matrix or data frame `a` with `b`
 # missing. A list: `a` and `b`, the vectors or the data frame's columns, or
@@ -225,6 +218,10 @@ read_points <- function(args, names, pairs, call) {
       abort_input("points", "with", names[2L], call, other = names[1L])
     }
     return(list(a = a, b = b, columns = NULL, labels = args$labels))
+  }
+  if (names[1L] == "x" && is_geometry(a)) {
+    xy <- geometry_points(a, names[1L], call)
+    return(list(a = xy$x, b = xy$y, columns = NULL, labels = args$labels))
   }
   if (!is.data.frame(a) && !is.matrix(a)) {
     abort_input("points", "type", names[1L], call, object = a,
@@ -249,15 +246,15 @@ read_points <- function(args, names, pairs, call) {
 }
 
 # The two columns of a table of points: those whose names form one of
-# `pairs`, or, when no name is one of theirs, the only two columns.
+# `pairs` (R/points.R), or, when no name is one of theirs, the only two
+# columns.
 point_columns <- function(a, argument, pairs, call) {
   given <- colnames(a)
-  found <- Filter(function(pair) all(pair %in% given), pairs)
-  if (length(found) == 1L && !anyDuplicated(given[given %in% found[[1L]]])) {
-    return(match(found[[1L]], given))
+  found <- columns_by_name(given, pairs)
+  if (!is.null(found$columns)) {
+    return(found$columns)
   }
-  known <- unique(unlist(pairs))
-  if (length(found) > 1L || any(given %in% known)) {
+  if (found$named) {
     abort_input("points", "names", argument, call, names = given,
                 other = paste(pairs[[1L]], collapse = " and "))
   }

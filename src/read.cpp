@@ -143,6 +143,23 @@ bool one_of(SEXP x, const char *kind, const char *argument,
   return fail(fault, kind, "value", argument, x);
 }
 
+// The four numbers of an extent, c(xmin, xmax, ymin, ymax), into the
+// bounds of grid, by position.
+bool four_bounds(SEXP extent, const char *argument, Grid *grid,
+                 Fault *fault) {
+  const char *kind = "extent";
+  if (!numbers(extent, kind, argument, fault) ||
+      !of_length(extent, 4, kind, argument, fault)) {
+    return false;
+  }
+  const Values v = values_of(extent);
+  grid->xmin = value_at(v, 0);
+  grid->xmax = value_at(v, 1);
+  grid->ymin = value_at(v, 2);
+  grid->ymax = value_at(v, 3);
+  return true;
+}
+
 // Two column numbers from 1 to ncol.
 bool within(const int *column, int ncol) {
   return column[0] >= 1 && column[0] <= ncol && column[1] >= 1 &&
@@ -188,16 +205,8 @@ bool read_dimension(SEXP dimension, const char *argument, Grid *grid,
 
 bool read_extent(SEXP extent, const char *argument, Grid *grid, Fault *fault) {
   const char *kind = "extent";
-  if (!numbers(extent, kind, argument, fault) ||
-      !of_length(extent, 4, kind, argument, fault)) {
-    return false;
-  }
-  const Values v = values_of(extent);
-  grid->xmin = value_at(v, 0);
-  grid->xmax = value_at(v, 1);
-  grid->ymin = value_at(v, 2);
-  grid->ymax = value_at(v, 3);
-  return ordered_pair(grid->xmin, grid->xmax, 1, kind, argument, extent,
+  return four_bounds(extent, argument, grid, fault) &&
+         ordered_pair(grid->xmin, grid->xmax, 1, kind, argument, extent,
                       fault) &&
          ordered_pair(grid->ymin, grid->ymax, 3, kind, argument, extent, fault);
 }
@@ -308,6 +317,16 @@ bool placeable(double min, double max, int count, const char *cells,
   return false;
 }
 
+// Two bounds of a region, finite and in order, equal or not; `rule` says
+// so in the fault, and element is where the pair starts.
+bool bounds(double min, double max, double element, const char *rule,
+            const char *argument, SEXP x, Fault *fault) {
+  if (R_finite(min) && R_finite(max) && min <= max) return true;
+  fail(fault, "extent", "bounds", argument, x, element, min, max);
+  fault->other = rule;
+  return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -360,6 +379,13 @@ bool read_window(SEXP window, const char *argument, const Grid &grid,
 bool read_lines(const Grid &grid, Fault *fault) {
   return placeable(grid.xmin, grid.xmax, grid.ncol, "columns", fault) &&
          placeable(grid.ymin, grid.ymax, grid.nrow, "rows", fault);
+}
+
+bool read_region(SEXP region, const char *argument, Grid *r, Fault *fault) {
+  return four_bounds(region, argument, r, fault) &&
+         bounds(r->xmin, r->xmax, 1, "xmin <= xmax", argument, region,
+                fault) &&
+         bounds(r->ymin, r->ymax, 3, "ymin <= ymax", argument, region, fault);
 }
 
 } // extern "C"

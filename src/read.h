@@ -167,6 +167,11 @@ bool read_window(SEXP window, const char *argument, const Grid &grid,
 // (xmax - xmin) / ncol and (ymax - ymin) / nrow, which an extent that spans
 // more than the largest double, or a tiny one over many cells, lacks.
 bool read_lines(const Grid &grid, Fault *fault);
+
+// region: four numbers, c(xmin, xmax, ymin, ymax), each pair finite with
+// min <= max. A pair of equal bounds is a region of no width along that
+// axis: a segment, or a point when both pairs are equal.
+bool read_region(SEXP region, const char *argument, Grid *r, Fault *fault);
 }
 
 // The readers of neighbours, maps between grids and counts of points in
