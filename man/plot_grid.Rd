@@ -62,6 +62,7 @@ plot_grid(c(40, 30), c(-4, 4, -3, 3), x = c(0.1, 6, -1), y = c(0.2, 1, -9))
 Other grid functions: 
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},
+\code{\link{coming_from_terra}},
 \code{\link{row_from_y}()},
 \code{\link{x_from_col}()}
 }
