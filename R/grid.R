@@ -31,7 +31,12 @@
 #' sheared, irregular and south-up grids are refused.
 #'
 #' **Cell numbers are kelbim's, from 0, whatever object the grid came
-#' from**: terra's and raster's cell `k` is kelbim's cell `k - 1`.
+#' from**: terra's and raster's cell `k` is kelbim's cell `k - 1`. See
+#' [coming_from_terra] for terra's calls and kelbim's that correspond.
+#'
+#' A grid whose cells have no finite width above 0, such as an extent whose
+#' width `xmax - xmin` overflows a double, is refused by every function that
+#' reads the extent.
 #'
 #' A named `dimension` is read by its names, `ncol` and `nrow`, in any
 #' order, and a named `extent` by `xmin`, `xmax`, `ymin` and `ymax`; a name
@@ -41,10 +46,22 @@
 #' the numbers.
 #'
 #' Points given as one matrix or data frame are read by the names of its
-#' columns (`x` and `y`, `X` and `Y`, `lon` and `lat`, `long` and `lat`,
-#' `lng` and `lat`, `longitude` and `latitude`; `row` and `col` for
-#' [cell_from_rowcol()]), which may be among other columns; without such
-#' names it must have exactly two columns, x (or row) first.
+#' columns, in any case and either order, among other columns or not: `x`
+#' and `y`, `lon`, `long` or `lng` and `lat`, `longitude` and `latitude`,
+#' `easting` and `northing`, `east` and `north`, GBIF's `decimalLongitude`
+#' and `decimalLatitude` (and `decimal_longitude`, `decimal_latitude`),
+#' ArcGIS's `POINT_X` and `POINT_Y`, `xcoord` and `ycoord`, `x_coord` and
+#' `y_coord`, `coord_x` and `coord_y`, `x_coordinate` and `y_coordinate`, sp's
+#' `coords.x1` and `coords.x2`; `row` and `col` or `column` for
+#' [cell_from_rowcol()]. A table whose columns bear none of these names must
+#' have exactly two columns, x (or row) first; one that bears some of them
+#' but no pair, or more than one pair (`x`, `y`, `lon` and `lat`), is
+#' refused as ambiguous.
+#'
+#' Points may also come as sf or sfc objects of `POINT` geometries, or as a
+#' terra `SpatVector` of points, read through sf's and terra's own
+#' accessors, which kelbim uses only when it is handed one: an empty point
+#' has `NA` coordinates, and other geometry types are refused.
 #'
 #' Vectors of any length are read where they lie, long vectors (2^31
 #' elements or more) included; nothing is copied.
@@ -56,7 +73,8 @@
 #'   with `xmin < xmax` and `ymin < ymax`; or a terra `SpatExtent`, a raster
 #'   `Extent` or an sf `bbox`. Left out when `dimension` is a grid object.
 #' @param x The x coordinates of the points, or, with `y` missing, a matrix
-#'   or data frame of points (see "Grids as users hold them").
+#'   or data frame of points, or sf or terra points (see "Grids as users
+#'   hold them").
 #' @param y The y coordinates of the points. `x` and `y` have the same
 #'   length, or one of them has length 1 and is recycled.
 #' @return A double vector of cell numbers, one per point.

@@ -40,6 +40,9 @@
 #' * [count_in_cells()]: the number of points in each cell, or the sum of
 #'   their weights.
 #'
+#' Coming from terra? [coming_from_terra] lists terra's calls and the kelbim
+#' calls that give the same answers, and where the defaults differ.
+#'
 #' Cell indices are **0-based**, unlike most of R. [coord_from_index()]
 #' counts cells from the min end of the axis (cell 0 touches `min`), and
 #' [index_from_coord()] counts them from the max end (cell 0 touches `max`).

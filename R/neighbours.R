@@ -18,18 +18,27 @@
 #' column, a cell is then its own neighbour to the west and to the east, and
 #' on a grid of two columns its one other column is both.
 #'
+#' By default (`wrap = NULL`) the grid says whether it wraps: a grid object
+#' whose coordinates are longitude/latitude and whose columns span 360
+#' degrees wraps, as terra's `adjacent()` wraps it. A terra `SpatRaster`
+#' wraps when `terra::is.lonlat(r, global = TRUE)` says so; a raster or stars
+#' object when its own package says that it is longitude/latitude and its
+#' extent is 360 degrees wide, within a thousandth of a degree. Plain
+#' vectors, `list(dimension = , extent = )` and every other grid do not
+#' wrap. An explicit `wrap = TRUE` or `FALSE` always wins.
+#'
 #' Cell numbers are kelbim's, from 0. terra's `adjacent()` gives the same
-#' cells plus one, and `NaN` where this gives `NA`, on a local grid without
-#' wrap and, with `wrap = TRUE`, on a global longitude/latitude grid, which
-#' terra wraps (but for a grid of one column, which terra 1.7 wraps to the
-#' west only).
+#' cells plus one, and `NaN` where this gives `NA`, on the same raster (but
+#' for a global grid of one column, which terra 1.7 wraps to the west only).
 #'
 #' @param dimension The numbers of columns and rows, `c(ncol, nrow)`, or a
 #'   grid object (see "Grids as users hold them" in [cell_from_xy()]); no
 #'   extent is needed.
 #' @param cell 0-based cell numbers: a numeric vector of whole numbers.
 #' @param directions Which neighbours: `"queen"`, `"rook"` or `"bishop"`.
-#' @param wrap `TRUE` to join the first and last columns, `FALSE` not to.
+#' @param wrap `TRUE` to join the first and last columns, `FALSE` not to,
+#'   or `NULL`, the default, to do as the grid says: wrap a grid object of
+#'   longitude/latitude that spans 360 degrees, and nothing else.
 #' @return A double matrix with a row for each cell and a column for each
 #'   direction, named as above.
 #' @family maps between cells
@@ -45,7 +54,7 @@
 #' # A number that names no cell.
 #' adjacent_cells(c(4, 3), c(-1, 12, NA), directions = "bishop")
 adjacent_cells <- function(dimension, cell, directions = "queen",
-                           wrap = FALSE) {
+                           wrap = NULL) {
   if (missing(dimension) || missing(cell) || is.list(dimension) ||
       is.object(dimension)) {
     return(layer(adjacent_cells_, environment()))

@@ -1,16 +1,38 @@
 #' Draw a grid with its rows, columns, cells and a few points
 #'
 #' Draws a grid of `dimension = c(ncol, nrow)` cells over
-#' `extent = c(xmin, xmax, ymin, ymax)` in base graphics: its extent, the
-#' 0-based row numbers (from the top) and column numbers (from the left),
-#' the number of every cell and its centre as [xy_from_cell()] gives it,
-#' and the points `(x, y)`, each labelled with the cell that
-#' [cell_from_xy()] gives it. Meant for small grids.
+#' `extent = c(xmin, xmax, ymin, ymax)` in base graphics: its extent with
+#' coordinate axes below and left, the 0-based column numbers (from the
+#' left) above and row numbers (from the top) on the right, the number of
+#' every cell and its centre as [xy_from_cell()] gives it, and the points
+#' `(x, y)`, each labelled with the cell that [cell_from_xy()] gives it.
+#'
+#' What is drawn follows the size of the cells on the device, so that the
+#' picture stays readable from a few cells to the 10,000 it draws at most:
+#' cell numbers appear only where every one fits its cell (smaller ones say
+#' so below the plot); column and row numbers are drawn every 2, 5, 10, ...
+#' where one for each would crowd them; cells too small to tell apart are
+#' drawn as one area ruled at the numbered columns and rows. Points just
+#' off the extent are drawn beside it and labelled `NA`; points beyond the
+#' picture are an arrow at its edge that points to them, labelled with
+#' their coordinates. With more than 40 points, points are drawn without
+#' labels.
+#'
+#' ![A grid of 4 by 3 cells, each numbered, with its default points.](plot-grid-4x3.png)
+#'
+#' ![A grid of 40 by 30 cells: rows numbered each, columns every 2, cells
+#' too small to number, two points beyond the picture shown by
+#' arrows.](plot-grid-40x30.png)
+#'
+#' ![terra's elev.tif, 95 by 90 cells: columns and rows numbered every 5,
+#' the cells ruled at them.](plot-grid-elev.png)
 #'
 #' @inheritParams cell_from_xy
-#' @param x,y Points to place on the grid. By default: a point on an inner
-#'   corner, one on an inner bound, two corners of the extent, a point on
-#'   the right edge and one on the bottom edge, and two just outside.
+#' @param x,y Points to place on the grid, as [cell_from_xy()] takes them
+#'   (`x` alone may be a table of points, or sf or terra points). By
+#'   default: a point on an inner corner, one on an inner bound, two corners
+#'   of the extent, a point on the right edge and one on the bottom edge,
+#'   and two just outside, placed on a grid of 4 by 3 blocks of cells.
 #' @return Invisibly, a data frame of the points `x`, `y` and the `cell`
 #'   that [cell_from_xy()] gives each.
 #' @family grid functions
@@ -18,6 +40,9 @@
 #' @examples
 #' plot_grid(c(4, 3), c(0, 4, 0, 3))
 #' plot_grid(c(2, 2), c(-1, 1, -1, 1), x = c(0, 0.5, 1.2), y = c(0, -1, 0))
+#'
+#' # A larger grid, and points far off it.
+#' plot_grid(c(40, 30), c(-4, 4, -3, 3), x = c(0.1, 6, -1), y = c(0.2, 1, -9))
 plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
                       y = NULL) {
   call <- sys.call()
@@ -28,18 +53,21 @@ plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
   grid <- invoke(aggregate_grid_, list(v$dimension, v$extent, 1L), call,
                  args$labels)
   dimension <- grid$dimension
-  extent <- grid$extent
+  extent <- unname(grid$extent)
   read_drawable(dimension[1L], dimension[2L], "dimension", call)
   ncol <- as.integer(dimension[1L])
   nrow <- as.integer(dimension[2L])
   cells <- seq_len(ncol * nrow) - 1
   centres <- xy_from_cell(grid, cells)
-  xmin <- extent[[1L]]
-  xmax <- extent[[2L]]
-  ymin <- extent[[3L]]
-  ymax <- extent[[4L]]
-  sx <- (xmax - xmin) / ncol
-  sy <- (ymax - ymin) / nrow
+  xmin <- extent[1L]
+  xmax <- extent[2L]
+  ymin <- extent[3L]
+  ymax <- extent[4L]
+  # The default points are placed on blocks of cells, as on a grid of 4 by 3
+  # blocks, so that they stay apart on a large grid; on lines, they are on
+  # the grid's lines.
+  sx <- (xmax - xmin) / ncol * max(1, ncol %/% 4)
+  sy <- (ymax - ymin) / nrow * max(1, nrow %/% 3)
   if (is.null(v$x) && is.null(v$y)) {
     v$x <- c(xmin + sx, xmin + 2 * sx, xmin, xmax, xmax, xmin + 0.5 * sx,
              xmax + 0.3 * sx, xmin + 2.5 * sx)
@@ -55,50 +83,9 @@ plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
     x <- as.double(v$x[, v$columns[1L]])
     y <- as.double(v$x[, v$columns[2L]])
   }
-  points_col <- "#b8412c"
-  numbers_col <- "#1f5fa8"
-
-  old <- graphics::par(mar = c(0.5, 0.5, 2.5, 0.5))
+  old <- graphics::par(c("mar", "mgp"))
   on.exit(graphics::par(old))
-  graphics::plot.new()
-  graphics::plot.window(
-    xlim = c(xmin - 0.9 * sx, xmax + 0.9 * sx),
-    ylim = c(ymin - 0.3 * sy, ymax + 0.8 * sy),
-    asp = 1
-  )
-  graphics::title(sprintf("%d columns by %d rows over (%s, %s) x (%s, %s)",
-                          ncol, nrow, format(xmin), format(xmax),
-                          format(ymin), format(ymax)))
-
-  # Where to draw the bounds, not a result of the package.
-  left <- xmin + (seq_len(ncol) - 1) * sx
-  top <- ymax - (seq_len(nrow) - 1) * sy
-  graphics::rect(rep(left, nrow), rep(top - sy, each = ncol),
-                 rep(left + sx, nrow), rep(top, each = ncol),
-                 col = c("grey92", "grey84")[(cells %/% ncol + cells %% ncol)
-                                             %% 2 + 1],
-                 border = "grey35")
-  graphics::rect(xmin, ymin, xmax, ymax, border = "black", lwd = 2)
-  graphics::points(centres[, "x"], centres[, "y"], pch = 19, cex = 0.5,
-                   col = "grey30")
-  graphics::text(centres[, "x"], centres[, "y"] + 0.22 * sy, cells,
-                 cex = 0.8)
-  graphics::text(left + 0.5 * sx, ymax + 0.45 * sy, seq_len(ncol) - 1L,
-                 col = numbers_col, font = 2)
-  graphics::text(xmin - 0.25 * sx, top - 0.5 * sy, seq_len(nrow) - 1L,
-                 col = numbers_col, font = 2)
-  graphics::text(xmin + 0.5 * (xmax - xmin), ymax + 0.75 * sy, "col",
-                 col = numbers_col, cex = 0.8)
-  graphics::text(xmin - 0.6 * sx, ymin + 0.5 * (ymax - ymin), "row",
-                 col = numbers_col, cex = 0.8, srt = 90)
-  graphics::text(c(xmin, xmax, xmin, xmin), c(ymin, ymin, ymin, ymax),
-                 c("xmin", "xmax", "ymin", "ymax"), cex = 0.6,
-                 col = "grey30", pos = c(1, 1, 2, 2))
-
-  if (length(cell) > 0L) {
-    graphics::points(x, y, pch = 4, lwd = 2, col = points_col)
-    graphics::text(x, y, ifelse(is.na(cell), "NA", as.character(cell)), pos = 4,
-                   offset = 0.3, cex = 0.75, col = points_col, font = 2)
-  }
+  draw_grid(ncol, nrow, extent, cells, centres)
+  draw_points(x, y, cell)
   invisible(data.frame(x = x, y = y, cell = cell))
 }

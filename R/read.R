@@ -133,12 +133,17 @@ call_args <- function(fun, env, call, caller) {
       labels <- c("dimension$dimension" = "dimension",
                   "dimension$extent" = "dimension")
     }
+    # A grid object says whether its columns go round the globe.
+    if ("wrap" %in% names && is.null(values$wrap)) {
+      values["wrap"] <- list(wraps_round(values$dimension, call))
+    }
     values$dimension <- grid
   }
   # The second of a pair of points may be left out for a table of points,
   # and the extent for a grid whole.
-  pair <- NULL
-  for (p in point_pairs) if (all(p %in% names)) pair <- p
+  kind <- NULL
+  for (k in names(point_pairs)) if (all(point_pairs[[k]] %in% names)) kind <- k
+  pair <- if (!is.null(kind)) point_pairs[[kind]]
   optional <- c(pair[2L], if (whole) "extent")
   for (name in names[!names %in% c(names(values), optional)]) {
     if (identical(formals[[name]], quote(expr = ))) {
@@ -159,7 +164,7 @@ call_args <- function(fun, env, call, caller) {
   values <- values[names]
   names(values) <- names
   if (!is.null(pair)) {
-    points <- read_points(values, pair, call)
+    points <- read_points(values, kind, call)
     values[pair] <- points[c("a", "b")]
     values["columns"] <- list(points$columns)
     labels <- c(labels, points$labels)
@@ -263,16 +268,11 @@ extent_object <- function(x) {
   }
 }
 
-# The pairs of arguments that take points, and, by the first of each, the
-# names of the columns that hold them in a table of points.
+# The pairs of arguments that take points, by the kind of their points
+# (R/points.R names the columns that hold each kind in a table).
 point_pairs <- list(
   xy = c("x", "y"),
   rowcol = c("row", "col")
-)
-point_names <- list(
-  x = list(c("x", "y"), c("X", "Y"), c("lon", "lat"), c("long", "lat"),
-           c("lng", "lat"), c("longitude", "latitude")),
-  row = list(c("row", "col"))
 )
 
 # The points of a function that takes them as two vectors, `a` and `b`
@@ -282,7 +282,8 @@ point_names <- list(
 # columns; and `labels`, which name the columns that the routines call `a`
 # and `b` as the user sees them. Their values are left to the native
 # readers.
-read_points <- function(values, names, call) {
+read_points <- function(values, kind, call) {
+  names <- point_pairs[[kind]]
   a <- values[[names[1L]]]
   b <- values[[names[2L]]]
   table <- function(x) is.data.frame(x) || (is.matrix(x) && ncol(x) != 1L)
@@ -295,11 +296,15 @@ read_points <- function(values, names, call) {
     }
     return(list(a = a, b = b, columns = NULL))
   }
+  if (names[1L] == "x" && is_geometry(a)) {
+    xy <- geometry_points(a, names[1L], call)
+    return(list(a = xy$x, b = xy$y, columns = NULL))
+  }
   if (!is.data.frame(a) && !is.matrix(a)) {
     abort_input("points", "type", names[1L], call, object = a,
                 other = names[2L])
   }
-  pairs <- point_names[[names[1L]]]
+  pairs <- point_names[[kind]]
   columns <- point_columns(a, names[1L], pairs, call)
   given <- colnames(a)
   shown <- if (is.null(given)) {
@@ -319,15 +324,15 @@ read_points <- function(values, names, call) {
 }
 
 # The two columns of a table of points: those whose names form one of
-# `pairs`, or, when no name is one of theirs, the only two columns.
+# `pairs` (R/points.R), or, when no name is one of theirs, the only two
+# columns.
 point_columns <- function(a, argument, pairs, call) {
   given <- colnames(a)
-  found <- Filter(function(pair) all(pair %in% given), pairs)
-  if (length(found) == 1L && !anyDuplicated(given[given %in% found[[1L]]])) {
-    return(match(found[[1L]], given))
+  found <- columns_by_name(given, pairs)
+  if (!is.null(found$columns)) {
+    return(found$columns)
   }
-  known <- unique(unlist(pairs))
-  if (length(found) > 1L || any(given %in% known)) {
+  if (found$named) {
     abort_input("points", "names", argument, call, names = given,
                 other = paste(pairs[[1L]], collapse = " and "))
   }

@@ -41,6 +41,21 @@
 #' line it does not reach, so a region is moved by at most 1e-7 of a cell
 #' against its mode.
 #'
+#' @section Regions of no width:
+#' A region with `xmin == xmax` or `ymin == ymax` is a segment, or a point
+#' when both pairs are equal, such as the `bbox` of one sf point or terra's
+#' extent of one. With `snap = "out"` it takes the cells that hold it by the
+#' point rule of [cell_from_xy()]: along the axis of no width, the one
+#' column (or row) that holds the coordinate, a coordinate on an inner bound
+#' going to the column right of it (the row below it) and the edges of the
+#' extent to the cells along them, with no tolerance; along the other axis,
+#' if it has width, the lines snapped out as for any region. A point region
+#' thus gives the cell that `cell_from_xy()` gives the point, and one off the
+#' grid no cell (`align_extent()` then gives the cell of the grid lines
+#' around it). With `"in"` and `"near"` a region of no width holds no whole
+#' cell: the window of no cells. Reversed bounds, `xmin > xmax`, are
+#' refused.
+#'
 #' A window is `c(col =, row =, ncol =, nrow =)`: whole numbers, `col` and
 #' `row` from 0. A region that misses the grid, or that holds no whole cell
 #' with `snap = "in"`, or whose bounds go to the same line with
@@ -49,8 +64,9 @@
 #' @inheritParams cell_from_xy
 #' @param region The region: an extent `c(xmin, xmax, ymin, ymax)` in any
 #'   form that `extent` takes (by position or by name, a terra `SpatExtent`,
-#'   a raster `Extent`, an sf `bbox`), finite, with `xmin < xmax` and
-#'   `ymin < ymax`. It may reach past the grid or miss it.
+#'   a raster `Extent`, an sf `bbox`), finite, with `xmin <= xmax` and
+#'   `ymin <= ymax` (see "Regions of no width"). It may reach past the grid
+#'   or miss it.
 #' @param snap How the region's bounds go to grid lines: `"out"`, `"in"` or
 #'   `"near"` (see "Snapping to grid lines").
 #' @param window A window of the grid's cells, `c(col, row, ncol, nrow)` as
@@ -133,6 +149,7 @@ align_extent <- function(dimension, extent, region, snap = "out") {
 #'
 #' @inheritParams window_from_extent
 #' @inheritSection window_from_extent Snapping to grid lines
+#' @inheritSection window_from_extent Regions of no width
 #' @return `crop_grid()`: the grid of the window,
 #'   `list(dimension = c(ncol =, nrow =), extent = c(xmin =, xmax =, ymin =,
 #'   ymax =))`; a region that holds no cell is refused, since a grid has one

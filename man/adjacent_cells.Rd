@@ -4,7 +4,7 @@
 \alias{adjacent_cells}
 \title{Neighbours of cells}
 \usage{
-adjacent_cells(dimension, cell, directions = "queen", wrap = FALSE)
+adjacent_cells(dimension, cell, directions = "queen", wrap = NULL)
 }
 \arguments{
 \item{dimension}{The numbers of columns and rows, \code{c(ncol, nrow)}, or a
@@ -15,7 +15,9 @@ extent is needed.}
 
 \item{directions}{Which neighbours: \code{"queen"}, \code{"rook"} or \code{"bishop"}.}
 
-\item{wrap}{\code{TRUE} to join the first and last columns, \code{FALSE} not to.}
+\item{wrap}{\code{TRUE} to join the first and last columns, \code{FALSE} not to,
+or \code{NULL}, the default, to do as the grid says: wrap a grid object of
+longitude/latitude that spans 360 degrees, and nothing else.}
 }
 \value{
 A double matrix with a row for each cell and a column for each
@@ -43,11 +45,18 @@ of the last column is column 0. Rows do not wrap. On a grid of one
 column, a cell is then its own neighbour to the west and to the east, and
 on a grid of two columns its one other column is both.
 
+By default (\code{wrap = NULL}) the grid says whether it wraps: a grid object
+whose coordinates are longitude/latitude and whose columns span 360
+degrees wraps, as terra's \code{adjacent()} wraps it. A terra \code{SpatRaster}
+wraps when \code{terra::is.lonlat(r, global = TRUE)} says so; a raster or stars
+object when its own package says that it is longitude/latitude and its
+extent is 360 degrees wide, within a thousandth of a degree. Plain
+vectors, \code{list(dimension = , extent = )} and every other grid do not
+wrap. An explicit \code{wrap = TRUE} or \code{FALSE} always wins.
+
 Cell numbers are kelbim's, from 0. terra's \code{adjacent()} gives the same
-cells plus one, and \code{NaN} where this gives \code{NA}, on a local grid without
-wrap and, with \code{wrap = TRUE}, on a global longitude/latitude grid, which
-terra wraps (but for a grid of one column, which terra 1.7 wraps to the
-west only).
+cells plus one, and \code{NaN} where this gives \code{NA}, on the same raster (but
+for a global grid of one column, which terra 1.7 wraps to the west only).
 }
 \examples{
 # 4 columns by 3 rows: cell 0 is a corner, 4 on the left edge, 6 inside.

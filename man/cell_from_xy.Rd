@@ -16,7 +16,8 @@ with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a 
 \code{Extent} or an sf \code{bbox}. Left out when \code{dimension} is a grid object.}
 
 \item{x}{The x coordinates of the points, or, with \code{y} missing, a matrix
-or data frame of points (see "Grids as users hold them").}
+or data frame of points, or sf or terra points (see "Grids as users
+hold them").}
 
 \item{y}{The y coordinates of the points. \code{x} and \code{y} have the same
 length, or one of them has length 1 and is recycled.}
@@ -58,7 +59,12 @@ accessors, which kelbim uses only when it is handed one; rotated,
 sheared, irregular and south-up grids are refused.
 
 \strong{Cell numbers are kelbim's, from 0, whatever object the grid came
-from}: terra's and raster's cell \code{k} is kelbim's cell \code{k - 1}.
+from}: terra's and raster's cell \code{k} is kelbim's cell \code{k - 1}. See
+\link{coming_from_terra} for terra's calls and kelbim's that correspond.
+
+A grid whose cells have no finite width above 0, such as an extent whose
+width \code{xmax - xmin} overflows a double, is refused by every function that
+reads the extent.
 
 A named \code{dimension} is read by its names, \code{ncol} and \code{nrow}, in any
 order, and a named \code{extent} by \code{xmin}, \code{xmax}, \code{ymin} and \code{ymax}; a name
@@ -68,10 +74,22 @@ read in the order shown. R's \code{dim()} of a raster or matrix is
 the numbers.
 
 Points given as one matrix or data frame are read by the names of its
-columns (\code{x} and \code{y}, \code{X} and \code{Y}, \code{lon} and \code{lat}, \code{long} and \code{lat},
-\code{lng} and \code{lat}, \code{longitude} and \code{latitude}; \code{row} and \code{col} for
-\code{\link[=cell_from_rowcol]{cell_from_rowcol()}}), which may be among other columns; without such
-names it must have exactly two columns, x (or row) first.
+columns, in any case and either order, among other columns or not: \code{x}
+and \code{y}, \code{lon}, \code{long} or \code{lng} and \code{lat}, \code{longitude} and \code{latitude},
+\code{easting} and \code{northing}, \code{east} and \code{north}, GBIF's \code{decimalLongitude}
+and \code{decimalLatitude} (and \code{decimal_longitude}, \code{decimal_latitude}),
+ArcGIS's \code{POINT_X} and \code{POINT_Y}, \code{xcoord} and \code{ycoord}, \code{x_coord} and
+\code{y_coord}, \code{coord_x} and \code{coord_y}, \code{x_coordinate} and \code{y_coordinate}, sp's
+\code{coords.x1} and \code{coords.x2}; \code{row} and \code{col} or \code{column} for
+\code{\link[=cell_from_rowcol]{cell_from_rowcol()}}. A table whose columns bear none of these names must
+have exactly two columns, x (or row) first; one that bears some of them
+but no pair, or more than one pair (\code{x}, \code{y}, \code{lon} and \code{lat}), is
+refused as ambiguous.
+
+Points may also come as sf or sfc objects of \code{POINT} geometries, or as a
+terra \code{SpatVector} of points, read through sf's and terra's own
+accessors, which kelbim uses only when it is handed one: an empty point
+has \code{NA} coordinates, and other geometry types are refused.
 
 Vectors of any length are read where they lie, long vectors (2^31
 elements or more) included; nothing is copied.
@@ -92,6 +110,7 @@ cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy)
 \seealso{
 Other grid functions: 
 \code{\link{cell_from_rowcol}()},
+\code{\link{coming_from_terra}},
 \code{\link{plot_grid}()},
 \code{\link{row_from_y}()},
 \code{\link{x_from_col}()}

@@ -16,7 +16,8 @@ with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a 
 \code{Extent} or an sf \code{bbox}. Left out when \code{dimension} is a grid object.}
 
 \item{x}{The x coordinates of the points, or, with \code{y} missing, a matrix
-or data frame of points (see "Grids as users hold them").}
+or data frame of points, or sf or terra points (see "Grids as users
+hold them").}
 
 \item{y}{The y coordinates of the points. \code{x} and \code{y} have the same
 length, or one of them has length 1 and is recycled.}

@@ -20,8 +20,9 @@ with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a 
 
 \item{region}{The region: an extent \code{c(xmin, xmax, ymin, ymax)} in any
 form that \code{extent} takes (by position or by name, a terra \code{SpatExtent},
-a raster \code{Extent}, an sf \code{bbox}), finite, with \code{xmin < xmax} and
-\code{ymin < ymax}. It may reach past the grid or miss it.}
+a raster \code{Extent}, an sf \code{bbox}), finite, with \code{xmin <= xmax} and
+\code{ymin <= ymax} (see "Regions of no width"). It may reach past the grid
+or miss it.}
 
 \item{snap}{How the region's bounds go to grid lines: \code{"out"}, \code{"in"} or
 \code{"near"} (see "Snapping to grid lines").}
@@ -87,6 +88,23 @@ computed from the lines in another order. It stays far below a cell: a
 bound farther from every line than the tolerance is never moved to a
 line it does not reach, so a region is moved by at most 1e-7 of a cell
 against its mode.
+}
+
+\section{Regions of no width}{
+
+A region with \code{xmin == xmax} or \code{ymin == ymax} is a segment, or a point
+when both pairs are equal, such as the \code{bbox} of one sf point or terra's
+extent of one. With \code{snap = "out"} it takes the cells that hold it by the
+point rule of \code{\link[=cell_from_xy]{cell_from_xy()}}: along the axis of no width, the one
+column (or row) that holds the coordinate, a coordinate on an inner bound
+going to the column right of it (the row below it) and the edges of the
+extent to the cells along them, with no tolerance; along the other axis,
+if it has width, the lines snapped out as for any region. A point region
+thus gives the cell that \code{cell_from_xy()} gives the point, and one off the
+grid no cell (\code{align_extent()} then gives the cell of the grid lines
+around it). With \code{"in"} and \code{"near"} a region of no width holds no whole
+cell: the window of no cells. Reversed bounds, \code{xmin > xmax}, are
+refused.
 
 A window is \code{c(col =, row =, ncol =, nrow =)}: whole numbers, \code{col} and
 \code{row} from 0. A region that misses the grid, or that holds no whole cell

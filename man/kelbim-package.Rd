@@ -52,6 +52,9 @@ cells of one grid in another, and coarser and finer grids;
 their weights.
 }
 
+Coming from terra? \link{coming_from_terra} lists terra's calls and the kelbim
+calls that give the same answers, and where the defaults differ.
+
 Cell indices are \strong{0-based}, unlike most of R. \code{\link[=coord_from_index]{coord_from_index()}}
 counts cells from the min end of the axis (cell 0 touches \code{min}), and
 \code{\link[=index_from_coord]{index_from_coord()}} counts them from the max end (cell 0 touches \code{max}).

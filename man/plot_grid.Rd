@@ -15,9 +15,11 @@ numbers, at least 1. Or a grid object, which holds the extent too (see
 with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a raster
 \code{Extent} or an sf \code{bbox}. Left out when \code{dimension} is a grid object.}
 
-\item{x, y}{Points to place on the grid. By default: a point on an inner
-corner, one on an inner bound, two corners of the extent, a point on
-the right edge and one on the bottom edge, and two just outside.}
+\item{x, y}{Points to place on the grid, as \code{\link[=cell_from_xy]{cell_from_xy()}} takes them
+(\code{x} alone may be a table of points, or sf or terra points). By
+default: a point on an inner corner, one on an inner bound, two corners
+of the extent, a point on the right edge and one on the bottom edge,
+and two just outside, placed on a grid of 4 by 3 blocks of cells.}
 }
 \value{
 Invisibly, a data frame of the points \code{x}, \code{y} and the \code{cell}
@@ -25,20 +27,42 @@ that \code{\link[=cell_from_xy]{cell_from_xy()}} gives each.
 }
 \description{
 Draws a grid of \code{dimension = c(ncol, nrow)} cells over
-\code{extent = c(xmin, xmax, ymin, ymax)} in base graphics: its extent, the
-0-based row numbers (from the top) and column numbers (from the left),
-the number of every cell and its centre as \code{\link[=xy_from_cell]{xy_from_cell()}} gives it,
-and the points \verb{(x, y)}, each labelled with the cell that
-\code{\link[=cell_from_xy]{cell_from_xy()}} gives it. Meant for small grids.
+\code{extent = c(xmin, xmax, ymin, ymax)} in base graphics: its extent with
+coordinate axes below and left, the 0-based column numbers (from the
+left) above and row numbers (from the top) on the right, the number of
+every cell and its centre as \code{\link[=xy_from_cell]{xy_from_cell()}} gives it, and the points
+\verb{(x, y)}, each labelled with the cell that \code{\link[=cell_from_xy]{cell_from_xy()}} gives it.
+}
+\details{
+What is drawn follows the size of the cells on the device, so that the
+picture stays readable from a few cells to the 10,000 it draws at most:
+cell numbers appear only where every one fits its cell (smaller ones say
+so below the plot); column and row numbers are drawn every 2, 5, 10, ...
+where one for each would crowd them; cells too small to tell apart are
+drawn as one area ruled at the numbered columns and rows. Points just
+off the extent are drawn beside it and labelled \code{NA}; points beyond the
+picture are an arrow at its edge that points to them, labelled with
+their coordinates. With more than 40 points, points are drawn without
+labels.
+
+\figure{plot-grid-4x3.png}
+
+\figure{plot-grid-40x30.png}
+
+\figure{plot-grid-elev.png}
 }
 \examples{
 plot_grid(c(4, 3), c(0, 4, 0, 3))
 plot_grid(c(2, 2), c(-1, 1, -1, 1), x = c(0, 0.5, 1.2), y = c(0, -1, 0))
+
+# A larger grid, and points far off it.
+plot_grid(c(40, 30), c(-4, 4, -3, 3), x = c(0.1, 6, -1), y = c(0.2, 1, -9))
 }
 \seealso{
 Other grid functions: 
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},
+\code{\link{coming_from_terra}},
 \code{\link{row_from_y}()},
 \code{\link{x_from_col}()}
 }

@@ -59,6 +59,7 @@ cell_from_xy(grid, xy_from_cell(grid, cells))
 Other grid functions: 
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},
+\code{\link{coming_from_terra}},
 \code{\link{plot_grid}()},
 \code{\link{row_from_y}()}
 }

@@ -26,8 +26,9 @@ using NumbersReader = bool (*)(SEXP, const char *, Values *, Fault *);
 
 // f(grid, values) for a grid and one vector of numbers read by `read`, or
 // the fault report of the first argument that is bad. Without an extent
-// (nullptr) only the dimension is read; with `countable`, the grid must have
-// at most 2^53 cells.
+// (nullptr) only the dimension is read; with one, the grid's cells must have
+// a finite width above 0, or no coordinate could be placed right. With
+// `countable`, the grid must have at most 2^53 cells.
 template <typename F>
 SEXP on_numbers(SEXP dimension, SEXP extent, bool countable, SEXP x,
                 const char *name, NumbersReader read, F f) {
@@ -35,7 +36,8 @@ SEXP on_numbers(SEXP dimension, SEXP extent, bool countable, SEXP x,
   Grid g;
   Values v;
   const bool fine =
-      (extent ? read_grid(dimension, extent, &g, &fault)
+      (extent ? read_grid(dimension, extent, &g, &fault) &&
+                    read_lines(g, &fault)
               : read_grid_dimension(dimension, &g, &fault)) &&
       (!countable || read_countable(g, &fault)) && read(x, name, &v, &fault);
   return fine ? f(g, v) : fault_report(fault);
@@ -69,7 +71,8 @@ SEXP cell_from_xy_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP columns) {
   Grid g;
   Values vx;
   Values vy;
-  if (!read_grid(dimension, extent, &g, &fault) || !read_countable(g, &fault) ||
+  if (!read_grid(dimension, extent, &g, &fault) || !read_lines(g, &fault) ||
+      !read_countable(g, &fault) ||
       !read_points(x, "x", y, "y", columns, false, &vx, &vy, &fault)) {
     return fault_report(fault);
   }

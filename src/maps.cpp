@@ -44,8 +44,10 @@ SEXP cell_from_cell_(SEXP dimension, SEXP extent, SEXP cell, SEXP to) {
   Values v;
   const char *const to_parts[] = {"to$dimension", "to$extent"};
   if (!read_grid(dimension, extent, &from, &fault) ||
-      !read_countable(from, &fault) || !read_whole(cell, "cell", &v, &fault) ||
-      !read_whole_grid(to, "to", to_parts, &onto, &fault)) {
+      !read_lines(from, &fault) || !read_countable(from, &fault) ||
+      !read_whole(cell, "cell", &v, &fault) ||
+      !read_whole_grid(to, "to", to_parts, &onto, &fault) ||
+      !read_lines(onto, &fault)) {
     return fault_report(fault);
   }
   if (!read_countable(onto, &fault)) {
@@ -73,7 +75,7 @@ SEXP aggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
   Grid g;
   int columns;
   int rows;
-  if (!read_grid(dimension, extent, &g, &fault) ||
+  if (!read_grid(dimension, extent, &g, &fault) || !read_lines(g, &fault) ||
       !read_fact(fact, "fact", &columns, &rows, &fault)) {
     return fault_report(fault);
   }
@@ -85,10 +87,17 @@ SEXP aggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
   // the axis from ymax, of cells of -step.
   const double xstep = (g.xmax - g.xmin) / g.ncol;
   const double ystep = (g.ymin - g.ymax) / g.nrow;
+  const double xmax = widened(g.xmin, g.xmax, xstep, g.ncol, ncol * fc);
+  const double ymin = widened(g.ymax, g.ymin, ystep, g.nrow, nrow * fr);
+  // Blocks that reach past the largest double make no grid.
+  if (!R_finite(xmax) || !R_finite(ymin)) {
+    const bool x = !R_finite(xmax);
+    const Fault fault = {"fact", "bound", "fact", x ? "xmax" : "ymin",
+                         fact, 0, x ? xmax : ymin, 0};
+    return fault_report(fault);
+  }
   return grid_vector(static_cast<double>(ncol), static_cast<double>(nrow),
-                     g.xmin, widened(g.xmin, g.xmax, xstep, g.ncol, ncol * fc),
-                     widened(g.ymax, g.ymin, ystep, g.nrow, nrow * fr),
-                     g.ymax);
+                     g.xmin, xmax, ymin, g.ymax);
 }
 
 SEXP disaggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
@@ -96,7 +105,7 @@ SEXP disaggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
   Grid g;
   int columns;
   int rows;
-  if (!read_grid(dimension, extent, &g, &fault) ||
+  if (!read_grid(dimension, extent, &g, &fault) || !read_lines(g, &fault) ||
       !read_fact(fact, "fact", &columns, &rows, &fault) ||
       !read_finer(g, columns, rows, "fact", &fault)) {
     return fault_report(fault);

@@ -55,7 +55,7 @@ SEXP adjacent_cells_(SEXP dimension, SEXP cell, SEXP directions, SEXP wrap) {
   if (!read_grid_dimension(dimension, &g, &fault) ||
       !read_countable(g, &fault) || !read_whole(cell, "cell", &v, &fault) ||
       !read_directions(directions, "directions", &d, &fault) ||
-      !read_flag(wrap, "wrap", &wraps, &fault)) {
+      !read_wrap(wrap, "wrap", &wraps, &fault)) {
     return fault_report(fault);
   }
   const Neighbourhood n = neighbourhood(d);

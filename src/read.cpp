@@ -196,6 +196,22 @@ bool one_of(SEXP x, const char *kind, const char *argument,
   return fail(fault, kind, "value", argument, x);
 }
 
+// The four numbers of an extent, c(xmin, xmax, ymin, ymax), by position or
+// by name, into the bounds of grid.
+bool four_bounds(SEXP extent, const char *argument, Grid *grid,
+                 Fault *fault) {
+  double e[4];
+  if (!named_numbers(extent, extent_names, 4, "extent", argument, e, fault)) {
+    return false;
+  }
+  grid->xmin = e[0];
+  grid->xmax = e[1];
+  grid->ymin = e[2];
+  grid->ymax = e[3];
+  grid->extent_argument = argument;
+  return true;
+}
+
 // Two column numbers from 1 to ncol.
 bool within(const int *column, int ncol) {
   return column[0] >= 1 && column[0] <= ncol && column[1] >= 1 &&
@@ -248,19 +264,11 @@ bool read_dimension(SEXP dimension, const char *argument, Grid *grid,
 
 bool read_extent(SEXP extent, const char *argument, Grid *grid, Fault *fault) {
   const char *kind = "extent";
-  double e[4];
-  if (!named_numbers(extent, extent_names, 4, kind, argument, e, fault)) {
-    return false;
-  }
-  grid->xmin = e[0];
-  grid->xmax = e[1];
-  grid->ymin = e[2];
-  grid->ymax = e[3];
-  grid->extent_argument = argument;
-  return ordered_pair(e[0], e[1], 1, extent_names, kind, argument, extent,
-                      fault) &&
-         ordered_pair(e[2], e[3], 3, extent_names + 2, kind, argument, extent,
-                      fault);
+  if (!four_bounds(extent, argument, grid, fault)) return false;
+  return ordered_pair(grid->xmin, grid->xmax, 1, extent_names, kind, argument,
+                      extent, fault) &&
+         ordered_pair(grid->ymin, grid->ymax, 3, extent_names + 2, kind,
+                      argument, extent, fault);
 }
 
 bool read_whole_grid(SEXP grid_list, const char *argument,
@@ -420,6 +428,16 @@ bool placeable(double min, double max, int count, const char *cells,
   return false;
 }
 
+// Two bounds of a region, finite and in order, equal or not; `rule` says
+// so in the fault, and element is where the pair starts.
+bool bounds(double min, double max, double element, const char *rule,
+            const char *argument, SEXP x, Fault *fault) {
+  if (R_finite(min) && R_finite(max) && min <= max) return true;
+  fail(fault, "extent", "bounds", argument, x, element, min, max);
+  fault->other = rule;
+  return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -476,6 +494,13 @@ bool read_lines(const Grid &grid, Fault *fault) {
                    grid.extent_argument, fault) &&
          placeable(grid.ymin, grid.ymax, grid.nrow, "rows",
                    grid.extent_argument, fault);
+}
+
+bool read_region(SEXP region, const char *argument, Grid *r, Fault *fault) {
+  return four_bounds(region, argument, r, fault) &&
+         bounds(r->xmin, r->xmax, 1, "xmin <= xmax", argument, region,
+                fault) &&
+         bounds(r->ymin, r->ymax, 3, "ymin <= ymax", argument, region, fault);
 }
 
 } // extern "C"
@@ -535,6 +560,11 @@ bool read_flag(SEXP flag, const char *argument, bool *value, Fault *fault) {
   if (v == NA_LOGICAL) return fail(fault, kind, "value", argument, flag);
   *value = v != 0;
   return true;
+}
+
+bool read_wrap(SEXP wrap, const char *argument, bool *value, Fault *fault) {
+  *value = false;
+  return wrap == R_NilValue || read_flag(wrap, argument, value, fault);
 }
 
 bool read_fact(SEXP fact, const char *argument, int *columns, int *rows,

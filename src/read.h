@@ -202,13 +202,19 @@ bool read_window(SEXP window, const char *argument, const Grid &grid,
 // (xmax - xmin) / ncol and (ymax - ymin) / nrow, which an extent that spans
 // more than the largest double, or a tiny one over many cells, lacks.
 bool read_lines(const Grid &grid, Fault *fault);
+
+// region: four numbers, c(xmin, xmax, ymin, ymax), each pair finite with
+// min <= max. A pair of equal bounds is a region of no width along that
+// axis: a segment, or a point when both pairs are equal.
+bool read_region(SEXP region, const char *argument, Grid *r, Fault *fault);
 }
 
 // The readers of neighbours, maps between grids and counts of points in
 // cells (src/neighbours.cpp, src/maps.cpp, src/count.cpp):
 //
 //   directions   read_directions  "queen", "rook" or "bishop"
-//   flag         read_flag        TRUE or FALSE, such as wrap
+//   flag         read_flag        TRUE or FALSE
+//                read_wrap        a flag, or NULL for FALSE
 //   fact         read_fact        c(columns, rows) of a block of cells
 //                read_finer       a grid that many times finer
 //   weights      read_weights     one number per point, or NULL
@@ -224,6 +230,10 @@ bool read_directions(SEXP directions, const char *argument, Directions *d,
 
 // A flag: one logical, TRUE or FALSE, not NA.
 bool read_flag(SEXP flag, const char *argument, bool *value, Fault *fault);
+
+// wrap: a flag, or NULL, which R's side passes on for a grid that says
+// nothing of going round the globe: FALSE.
+bool read_wrap(SEXP wrap, const char *argument, bool *value, Fault *fault);
 
 // fact: one or two whole numbers from 1 to R's integer maximum, the columns
 // and rows of a block of cells, c(columns, rows) by position or by those

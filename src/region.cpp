@@ -2,6 +2,7 @@
 
 #include <math.h>
 
+#include "grid-rule.h"
 #include "read.h"
 #include "region.h"
 #include "result.h"
@@ -84,11 +85,39 @@ struct Span {
   double r1;
 };
 
-Span snap_region(const Lines &xl, const Lines &yl, const Grid &r, Snap mode) {
-  return {snap_bound(xl, r.xmin, mode, true),
-          snap_bound(xl, r.xmax, mode, false),
-          snap_bound(yl, -r.ymax, mode, true),
-          snap_bound(yl, -r.ymin, mode, false)};
+// The lines that a region of no width along an axis goes to, at bound b: under
+// "out", those around the cell that holds b, `cell` by the point rule of
+// cell_from_xy_ where b is on the grid (NaN where it is not) and otherwise
+// the cell of the lines around it; under "in" and "near", which take no
+// cell, a single line.
+void flat(const Lines &l, double b, double cell, Snap mode, double *lo,
+          double *hi) {
+  if (mode != snap_out) {
+    *lo = *hi = snap_bound(l, b, snap_near, true);
+    return;
+  }
+  *lo = cell == cell ? cell : snap_bound(l, b, snap_out, true);
+  *hi = *lo + 1;
+}
+
+Span snap_region(const Grid &g, const Lines &xl, const Lines &yl,
+                 const Grid &r, Snap mode) {
+  Span s = {snap_bound(xl, r.xmin, mode, true),
+            snap_bound(xl, r.xmax, mode, false),
+            snap_bound(yl, -r.ymax, mode, true),
+            snap_bound(yl, -r.ymin, mode, false)};
+  // A point on an inner bound belongs to the cell below it and to the right
+  // of it, and the edges of the extent to the cells along them, as
+  // cell_from_xy_ places points.
+  if (r.xmin == r.xmax) {
+    const double col = index_from_max(mirrored_x_axis(g), negated(r.xmin), NAN);
+    flat(xl, r.xmin, col, mode, &s.c0, &s.c1);
+  }
+  if (r.ymin == r.ymax) {
+    const double row = index_from_max(y_axis(g), r.ymax, NAN);
+    flat(yl, -r.ymax, row, mode, &s.r0, &s.r1);
+  }
+  return s;
 }
 
 // The cells between the lines of s, clipped to the grid: c(NA, NA, 0, 0)
@@ -142,13 +171,13 @@ bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
   Grid r;
   if (!read_grid(dimension, extent, &s->grid, fault) ||
       !read_lines(s->grid, fault) ||
-      !read_extent(region, "region", &r, fault) ||
+      !read_region(region, "region", &r, fault) ||
       !read_snap(snap, "snap", &s->mode, fault)) {
     return false;
   }
   s->x = x_lines(s->grid);
   s->y = y_lines(s->grid);
-  s->span = snap_region(s->x, s->y, r, s->mode);
+  s->span = snap_region(s->grid, s->x, s->y, r, s->mode);
   s->window = clipped(s->span, s->x, s->y);
   return true;
 }

@@ -5,9 +5,10 @@
 #include <Rinternals.h>
 
 // The .Call routines of regions of a grid: `dimension` is c(ncol, nrow),
-// `extent` c(xmin, xmax, ymin, ymax), `region` an extent of the same form,
-// `snap` "out", "in" or "near", and `window` c(col, row, ncol, nrow), each
-// read as the user gave it (read.h). Rows count from the ymax edge, columns
+// `extent` c(xmin, xmax, ymin, ymax), `region` an extent of the same form
+// whose bounds may be equal (a segment or a point), `snap` "out", "in" or
+// "near", and `window` c(col, row, ncol, nrow), each read as the user gave
+// it (read.h). Rows count from the ymax edge, columns
 // from the xmin edge, cells row by row from the top-left cell, all from 0.
 // Each returns a new named double vector (crop_grid_ a grid whole, as the
 // grid functions take it), or a fault report when an argument is bad. They

@@ -152,3 +152,17 @@ image(x_from_col(dg, eg, 0:79), rev(y_from_row(dg, eg, 0:44)),
       t(counts[nrow(counts):1, ]), col = hcl.colors(20, "YlOrRd", rev = TRUE),
       xlab = "longitude", ylab = "latitude", asp = 1)
 
+## ----terra, eval = requireNamespace("terra", quietly = TRUE)------------------
+elev <- terra::rast(system.file("ex/elev.tif", package = "terra"))
+xy <- data.frame(Longitude = c(5.9, 6.2), Latitude = c(49.6, 50.1))
+terra::cellFromXY(elev, as.matrix(xy))
+cell_from_xy(elev, xy) + 1
+
+e <- terra::ext(6.006, 6.05, 49.7, 49.73)
+terra::cells(elev, e)
+cells_in_extent(elev, e, snap = "near") + 1
+cells_in_extent(elev, e) + 1
+
+dim(terra::aggregate(elev, c(2, 3)))
+aggregate_grid(elev, c(3, 2))$dimension
+

@@ -58,3 +58,8 @@ expect_same_bits <- function(got, want, what) {
   }, names(want), got[names(want)], want))
   expect_no_failures(problems, length(want), what)
 }
+
+# The pairs of coordinate names that a table of points may bear, as a
+# refusal lists them.
+xy_names <- paste0("\"", vapply(kelbim:::point_names$xy, paste, "",
+                                collapse = "/"), "\"", collapse = ", ")

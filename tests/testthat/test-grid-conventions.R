@@ -1,45 +1,6 @@
 # Grids, extents and points in the conventions users hold them in: each call
 # gives the right answer or a kelbim_error in the user's terms.
 
-# What a call should give: a value, or an error of a kelbim_error subclass
-# with this whole message.
-refusal <- function(class, message) {
-  structure(list(class = class, message = message), class = "refusal")
-}
-
-# NULL when the call gives what it should, else a line that says what it gave.
-outcome_problem <- function(call, want, envir) {
-  got <- tryCatch(eval(call, envir), error = identity)
-  if (inherits(want, "refusal")) {
-    ok <- inherits(got, paste0("kelbim_error_", want$class)) &&
-      inherits(got, "kelbim_error") &&
-      identical(conditionCall(got), call) &&
-      identical(conditionMessage(got), want$message)
-  } else {
-    ok <- identical(got, want)
-  }
-  if (ok) return(NULL)
-  shown <- if (inherits(got, "error")) {
-    sprintf("<%s> in %s: %s", class(got)[1L], deparse1(conditionCall(got)),
-            conditionMessage(got))
-  } else {
-    deparse1(got)
-  }
-  sprintf("%s\n  got %s", deparse1(call), shown)
-}
-
-expect_outcomes <- function(cases, what, envir = parent.frame()) {
-  problems <- unlist(Map(outcome_problem, cases$call, cases$want,
-                         MoreArgs = list(envir = envir)))
-  expect_no_failures(problems, nrow(cases), what)
-}
-
-outcomes <- function(...) {
-  rows <- list(...)
-  data.frame(call = I(lapply(rows, `[[`, 1L)),
-             want = I(lapply(rows, `[[`, 2L)))
-}
-
 d <- c(4, 3)
 e <- c(0, 4, 0, 3)
 
@@ -62,9 +23,9 @@ test_that("grids, points and axes in users' conventions", {
          c(1, 11)),
     list(quote(cell_from_xy(d, e, data.frame(a = lon, b = lat))), c(1, 11)),
     list(quote(cell_from_xy(d, e, cbind(1, 1, 1))), refusal("points",
-      "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 in all.")),
+      paste0("`x` must have two columns, or columns named ", xy_names, "; it has 3 in all."))),
     list(quote(cell_from_xy(d, e, data.frame(a = 1, b = 2, c = 3))), refusal("points",
-      "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 in all, named \"a\", \"b\", \"c\".")),
+      paste0("`x` must have two columns, or columns named ", xy_names, "; it has 3 in all, named \"a\", \"b\", \"c\"."))),
     list(quote(cell_from_xy(d, e, cbind(x = 1, y = 1, lon = 1, lat = 1))),
          refusal("points", "`x` has columns named \"x\", \"y\", \"lon\", \"lat\": which are x and y is ambiguous.")),
     list(quote(cell_from_xy(d, e, cbind(lat = 1, lon2 = 1))),

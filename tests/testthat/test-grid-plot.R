@@ -9,3 +9,17 @@ test_that("plot_grid() draws and returns the cells of its points", {
   expect_identical(drawn, data.frame(x = c(0, 1.2), y = c(0, 0),
                                      cell = c(3, NA)))
 })
+
+test_that("plot_grid() draws large grids and points far off them", {
+  grDevices::pdf(NULL, width = 8, height = 7)
+  on.exit(grDevices::dev.off())
+  far <- plot_grid(c(40, 30), c(-4, 4, -3, 3), x = c(0.1, 60, -1, NA),
+                   y = c(0.2, 1, -90, 0))
+  expect_identical(far$cell, c(cell_from_xy(c(40, 30), c(-4, 4, -3, 3), 0.1,
+                                            0.2), NA, NA, NA))
+  # The default points stay apart on blocks of cells of a large grid.
+  drawn <- plot_grid(c(95, 90), c(0, 95, 0, 90))
+  expect_identical(drawn$cell, cell_from_xy(c(95, 90), c(0, 95, 0, 90),
+                                            drawn$x, drawn$y))
+  expect_identical(anyDuplicated(drawn$cell[!is.na(drawn$cell)]), 0L)
+})

@@ -91,7 +91,7 @@ refused <- data.frame(
     "`w` must be NULL or numeric, not a character vector.",
     "`w` must be NULL or numeric, not an object of type list.",
     "`x` must be numeric, not a character vector.",
-    "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 in all.",
+    paste0("`x` must have two columns, or columns named ", xy_names, "; it has 3 in all."),
     "`extent` must have xmin < xmax, both finite; they are 4 and 0.",
     "`x` and `y` must have the same length, or one of them length 1; not 2 and 3.",
     "`to` must be a grid whole, a raster or list(dimension = , extent = ), not a double vector.",

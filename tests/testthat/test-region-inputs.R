@@ -7,13 +7,13 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
   r <- c(0.25, 0.5, 0.25, 0.75)
   expect_refusals(refusals(
     list(quote(window_from_extent(d, e, c(0.25, 0.5, NA, 0.75))), "extent",
-         "`region` must have ymin < ymax, both finite; they are NA and 0.75."),
-    list(quote(align_extent(d, e, c(0.5, 0.5, 0, 1))), "extent",
-         "`region` must have xmin < xmax, both finite; they are 0.5 and 0.5."),
+         "`region` must have ymin <= ymax, both finite; they are NA and 0.75."),
+    list(quote(align_extent(d, e, c(0.5, 0.25, 0, 1))), "extent",
+         "`region` must have xmin <= xmax, both finite; they are 0.5 and 0.25."),
     list(quote(crop_grid(d, e, c(0, 1, 0.75, 0.25))), "extent",
-         "`region` must have ymin < ymax, both finite; they are 0.75 and 0.25."),
+         "`region` must have ymin <= ymax, both finite; they are 0.75 and 0.25."),
     list(quote(cells_in_extent(d, e, c(0, Inf, 0, 1))), "extent",
-         "`region` must have xmin < xmax, both finite; they are 0 and Inf."),
+         "`region` must have xmin <= xmax, both finite; they are 0 and Inf."),
     list(quote(cells_in_extent(d, e, c(0, 1, 0))), "extent",
          "`region` must have length 4, c(xmin, xmax, ymin, ymax), not 3."),
     list(quote(window_from_extent(d, e, "0, 1, 0, 1")), "extent",
@@ -56,16 +56,16 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
       "grid to crop.")),
     list(quote(window_from_extent(c(4, 3), c(-1e308, 1e308, 0, 3), r)),
          "extent", paste(
-           "`extent` gives cells Inf wide over 4 columns; regions need cells",
+           "`extent` gives cells Inf wide over 4 columns; a grid needs cells",
            "of a finite width above 0.")),
     list(quote(align_extent(c(4, 3), c(0, 4, 0, 2^-1074), r)), "extent",
-         paste("`extent` gives cells 0 wide over 3 rows; regions need cells of",
+         paste("`extent` gives cells 0 wide over 3 rows; a grid needs cells of",
                "a finite width above 0.")),
     list(quote(cells_in_extent(list(dimension = d,
                                     extent = c(-1e308, 1e308, 0, 1)), r)),
          "extent", paste(
-           "`dimension$extent` gives cells Inf wide over 10 columns; regions",
-           "need cells of a finite width above 0."))
+           "`dimension$extent` gives cells Inf wide over 10 columns; a grid",
+           "needs cells of a finite width above 0."))
   ), "refused region calls")
   err <- tryCatch(window_from_extent(d, e, c(0, 1, NA, 1)), error = identity)
   expect_identical(list(err$argument, err$element), list("region", 3))

@@ -1,0 +1,142 @@
+# The drawing of plot_grid(): a grid drawn so that it can be read at any size
+# on the device. Cell numbers, centres, borders and row and column numbers
+# are drawn only where they fit the cells as the device shows them;
+# coordinate axes are always drawn, and points off the picture are shown by
+# an arrow at its edge.
+
+grid_colours <- list(points = "#b8412c", numbers = "#1f5fa8",
+                     fill = c("grey93", "grey85"), border = "grey40")
+
+# Draws the grid of ncol by nrow cells over extent, with its cells numbered
+# 0 to ncol * nrow - 1 and their centres, and leaves the plot's coordinates
+# set to it.
+draw_grid <- function(ncol, nrow, extent, cells, centres) {
+  xmin <- extent[1L]
+  xmax <- extent[2L]
+  ymin <- extent[3L]
+  ymax <- extent[4L]
+  sx <- (xmax - xmin) / ncol
+  sy <- (ymax - ymin) / nrow
+  graphics::par(mar = c(5.2, 4.6, 5.4, 4.2), mgp = c(2.4, 0.7, 0))
+  graphics::plot.new()
+  # Room around the extent for points just off it: half a cell, or more.
+  pad <- max(0.04 * (xmax - xmin), 0.04 * (ymax - ymin), 0.5 * sx, 0.5 * sy)
+  graphics::plot.window(xlim = c(xmin - pad, xmax + pad),
+                        ylim = c(ymin - pad, ymax + pad), asp = 1,
+                        xaxs = "i", yaxs = "i")
+  # The size of a cell on the device, in inches.
+  usr <- graphics::par("usr")
+  pin <- graphics::par("pin")
+  cell_in <- min(sx / (usr[2L] - usr[1L]) * pin[1L],
+                 sy / (usr[4L] - usr[3L]) * pin[2L])
+
+  # Column numbers above and row numbers right, every k-th where a label
+  # for each would crowd them.
+  col_step <- label_step(sx, graphics::strwidth(ncol - 1, cex = 0.8) * 1.6)
+  row_step <- label_step(sy, graphics::strheight("0", cex = 0.8) * 1.8)
+  cols <- seq(0, ncol - 1, by = col_step)
+  rows <- seq(0, nrow - 1, by = row_step)
+
+  # Cells large enough to tell apart are drawn each, in a checkerboard;
+  # smaller ones as one area ruled at the numbered columns and rows.
+  if (cell_in >= 0.08) {
+    left <- xmin + (seq_len(ncol) - 1) * sx
+    top <- ymax - (seq_len(nrow) - 1) * sy
+    graphics::rect(rep(left, nrow), rep(top - sy, each = ncol),
+                   rep(left + sx, nrow), rep(top, each = ncol),
+                   col = grid_colours$fill[(cells %/% ncol + cells %% ncol) %%
+                                             2 + 1],
+                   border = grid_colours$border, lwd = 0.5)
+  } else {
+    graphics::rect(xmin, ymin, xmax, ymax, col = grid_colours$fill[1L],
+                   border = NA)
+    graphics::segments(xmin + cols * sx, ymin, xmin + cols * sx, ymax,
+                       col = grid_colours$fill[2L])
+    graphics::segments(xmin, ymax - rows * sy, xmax, ymax - rows * sy,
+                       col = grid_colours$fill[2L])
+  }
+  graphics::rect(xmin, ymin, xmax, ymax, border = "black", lwd = 2)
+
+  # Coordinates below and left.
+  graphics::axis(1, cex.axis = 0.8)
+  graphics::axis(2, las = 1, cex.axis = 0.8)
+  graphics::title(xlab = "x", ylab = "y")
+  graphics::axis(3, at = xmin + (cols + 0.5) * sx, labels = cols,
+                 col.axis = grid_colours$numbers, font.axis = 2,
+                 cex.axis = 0.8, col = grid_colours$numbers, tcl = -0.3)
+  graphics::axis(4, at = ymax - (rows + 0.5) * sy, labels = rows, las = 1,
+                 col.axis = grid_colours$numbers, font.axis = 2,
+                 cex.axis = 0.8, col = grid_colours$numbers, tcl = -0.3)
+  graphics::mtext(if (col_step == 1) "col" else sprintf("col (every %d)",
+                                                        col_step),
+                  side = 3, line = 1.8, col = grid_colours$numbers,
+                  cex = 0.8)
+  graphics::mtext(if (row_step == 1) "row" else sprintf("row (every %d)",
+                                                        row_step),
+                  side = 4, line = 2.4, col = grid_colours$numbers,
+                  cex = 0.8)
+  graphics::title(sprintf("%d columns by %d rows over (%s, %s) x (%s, %s)",
+                          as.integer(ncol), as.integer(nrow), format(xmin),
+                          format(xmax), format(ymin), format(ymax)),
+                  line = 3.4, cex.main = 1)
+
+  # Cell numbers at the largest size that fits every cell, if any does.
+  size <- Filter(function(cex) {
+    graphics::strwidth(max(cells), cex = cex) <= 0.9 * sx &&
+      graphics::strheight("0", cex = cex) <= 0.4 * sy
+  }, c(0.8, 0.7, 0.6, 0.5))
+  if (cell_in >= 0.12) {
+    graphics::points(centres[, "x"], centres[, "y"], pch = 19,
+                     cex = if (cell_in >= 0.3) 0.5 else 0.25, col = "grey30")
+  }
+  if (length(size) > 0L) {
+    graphics::text(centres[, "x"], centres[, "y"] + 0.22 * sy, cells,
+                   cex = size[[1L]])
+    note <- "cell = row * ncol + col, numbered in each cell"
+  } else {
+    note <- "cell = row * ncol + col (cells too small on this device to number)"
+  }
+  graphics::mtext(note, side = 1, line = 3.8, cex = 0.75, col = "grey25")
+}
+
+# The step between labels of lines `size` apart (in plot units) that are
+# `room` wide: 1 when each has room, else the first of 2, 5, 10, 20, ...
+# that spaces them apart.
+label_step <- function(size, room) {
+  steps <- as.vector(outer(c(1, 2, 5), 10^(0:9)))
+  steps[which(steps * size >= room)[1L]]
+}
+
+# Draws the points (x, y), each labelled with its cell, or NA. A point
+# beyond the picture is an arrow at its edge that points to it, labelled
+# with its coordinates. Labels are left out when there are too many points
+# to read them.
+draw_points <- function(x, y, cell) {
+  known <- !is.na(x) & !is.na(y)
+  usr <- graphics::par("usr")
+  inside <- known & x >= usr[1L] & x <= usr[2L] & y >= usr[3L] & y <= usr[4L]
+  labelled <- sum(known) <= 40L
+  colour <- grid_colours$points
+  graphics::points(x[inside], y[inside], pch = 4, lwd = 2, col = colour)
+  if (labelled && any(inside)) {
+    graphics::text(x[inside], y[inside],
+                   ifelse(is.na(cell[inside]), "NA", cell[inside]), pos = 4,
+                   offset = 0.3, cex = 0.75, col = colour, font = 2)
+  }
+  away <- which(known & !inside)
+  if (length(away) == 0L) return(invisible())
+  # The edge point nearest each, and an arrow to it from within.
+  ex <- pmin(pmax(x[away], usr[1L]), usr[2L])
+  ey <- pmin(pmax(y[away], usr[3L]), usr[4L])
+  dx <- sign(x[away] - ex) * 0.05 * (usr[2L] - usr[1L])
+  dy <- sign(y[away] - ey) * 0.05 * (usr[4L] - usr[3L])
+  graphics::arrows(ex - dx, ey - dy, ex, ey, length = 0.08, lwd = 2,
+                   col = colour)
+  if (labelled) {
+    shown <- sprintf("(%s, %s)", signif(x[away], 4), signif(y[away], 4))
+    graphics::text(ex - dx, ey - dy, shown, cex = 0.7, col = colour,
+                   pos = ifelse(dx > 0, 2, ifelse(dx < 0, 4, 1)),
+                   offset = 0.2, xpd = TRUE)
+  }
+  invisible()
+}

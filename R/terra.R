@@ -1,0 +1,74 @@
+#' Coming from terra
+#'
+#' kelbim's grid functions take a terra `SpatRaster` as it is, in place of
+#' `dimension` and `extent`, and give the answers of terra's own calls, with
+#' three differences to keep in mind.
+#'
+#' * **Cells, rows and columns count from 0**: terra's cell, row or column
+#'   `k` is kelbim's `k - 1`. A point or number that names no cell gives
+#'   `NA` here where terra gives `NaN` or `NA`.
+#' * **Regions snap out by default.** kelbim's region functions move a
+#'   region's bounds out to the grid lines (`snap = "out"`: every cell that
+#'   shares area with the region), where terra's `cells()`, `crop()` and
+#'   `align()` move them to the nearest line (`snap = "near"`, the cells
+#'   whose centres lie in the region). On terra's elev.tif, 283 of 300
+#'   random regions give other cells under the two defaults: pass
+#'   `snap = "near"` for terra's answer. A bound within 1e-7 of a cell of a
+#'   line is on that line here, so a bound typed as a decimal on a line may
+#'   give terra one row or column more or less.
+#' * **Two factors are columns first.** `aggregate_grid()` and
+#'   `disaggregate_grid()` take `fact = c(columns, rows)`; terra's
+#'   `aggregate()` and `disagg()` read two factors rows first.
+#'
+#' @section Corresponding calls:
+#' For a `SpatRaster` `r`, points `xy` (a matrix or data frame), 1-based
+#' terra numbers `k` (cells), `i` (rows) and `j` (columns), and a
+#' `SpatExtent` `e`:
+#'
+#' | terra | kelbim |
+#' |---|---|
+#' | `cellFromXY(r, xy)` | `cell_from_xy(r, xy) + 1` |
+#' | `xyFromCell(r, k)` | `xy_from_cell(r, k - 1)` |
+#' | `rowFromY(r, y)` | `row_from_y(r, y) + 1` |
+#' | `colFromX(r, x)` | `col_from_x(r, x) + 1` |
+#' | `cellFromRowCol(r, i, j)` | `cell_from_rowcol(r, i - 1, j - 1) + 1` |
+#' | `rowFromCell(r, k)` | `row_from_cell(r, k - 1) + 1` |
+#' | `colFromCell(r, k)` | `col_from_cell(r, k - 1) + 1` |
+#' | `xFromCol(r, j)` | `x_from_col(r, j - 1)` |
+#' | `yFromRow(r, i)` | `y_from_row(r, i - 1)` |
+#' | `cells(r, e)` | `cells_in_extent(r, e, snap = "near") + 1` |
+#' | `crop(r, e)` | `crop_grid(r, e, snap = "near")` |
+#' | `crop(r, e, snap = "out")` | `crop_grid(r, e)` |
+#' | `align(e, r)` | `align_extent(r, e, snap = "near")` |
+#' | `align(e, r, snap = "out")` | `align_extent(r, e)` |
+#' | `aggregate(r, c(a, b))` | `aggregate_grid(r, c(b, a))` |
+#' | `disagg(r, c(a, b))` | `disaggregate_grid(r, c(b, a))` |
+#' | `adjacent(r, k, directions)` | `adjacent_cells(r, k - 1, directions) + 1` |
+#'
+#' `crop()`, `aggregate()` and `disagg()` give rasters; kelbim gives their
+#' grid, `list(dimension = c(ncol, nrow), extent = )`, which every grid
+#' function takes as a grid. terra's `directions` `"queen"`, `"rook"` and
+#' `"bishop"` are kelbim's, with the neighbours in the same order, and
+#' `adjacent_cells()` wraps a global longitude/latitude raster as
+#' `adjacent()` does.
+#'
+#' Each row of the table is checked against terra in kelbim's tests.
+#'
+#' @name coming_from_terra
+#' @family grid functions
+#' @examplesIf requireNamespace("terra", quietly = TRUE)
+#' elev <- terra::rast(system.file("ex/elev.tif", package = "terra"))
+#' xy <- cbind(x = c(5.9, 6.2), y = c(49.6, 50.1))
+#' terra::cellFromXY(elev, xy)
+#' cell_from_xy(elev, xy) + 1
+#'
+#' # The same region under terra's default and kelbim's.
+#' e <- terra::ext(6.006, 6.05, 49.7, 49.73)
+#' terra::cells(elev, e)
+#' cells_in_extent(elev, e, snap = "near") + 1
+#' cells_in_extent(elev, e) + 1
+#'
+#' # Two factors: rows first in terra, columns first here.
+#' dim(terra::aggregate(elev, c(2, 3)))
+#' aggregate_grid(elev, c(3, 2))$dimension
+NULL

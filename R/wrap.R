@@ -1,0 +1,28 @@
+# Whether a grid object joins its first and last columns: one whose
+# coordinates are longitude and latitude and whose columns span 360
+# degrees, as terra's adjacent() takes it.
+
+# Within this many degrees of 360, columns go once round the globe, as terra
+# takes them: within a thousandth of a degree.
+round_the_globe <- 0.0015
+
+# Whether the grid object x goes round the globe, by its own package's
+# account of its coordinates: terra says so itself; raster and stars say
+# whether they are longitude/latitude, and their extent read as the grid
+# functions read it says how wide. Plain vectors and lists say nothing, and
+# do not wrap.
+wraps_round <- function(x, call) {
+  if (inherits(x, "SpatRaster")) {
+    return(isTRUE(terra::is.lonlat(x, global = TRUE, warn = FALSE)))
+  }
+  lonlat <- if (inherits(x, "BasicRaster")) {
+    raster::isLonLat(x)
+  } else if (inherits(x, "stars")) {
+    sf::st_is_longlat(x)
+  }
+  if (!isTRUE(lonlat)) {
+    return(FALSE)
+  }
+  extent <- grid_object(x, call)$extent
+  abs((extent[[2L]] - extent[[1L]]) - 360) < round_the_globe
+}
