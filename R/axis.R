@@ -25,7 +25,7 @@
 #' coord_centre(3, c(-5, 5))
 coord_centre <- function(n, range) {
   if (missing(n) || missing(range)) {
-    return(layer(axis_centres_, environment()))
+    return(layer(axis_centres_, environment(), positional = FALSE))
   }
   answer(.Call(axis_centres_, n, range), axis_centres_, environment())
 }
@@ -61,7 +61,7 @@ coord_centre <- function(n, range) {
 #' coord_from_index(10, c(0, 100), cells - 1)
 coord_from_index <- function(n, range, index) {
   if (missing(n) || missing(range) || missing(index)) {
-    return(layer(axis_index_centres_, environment()))
+    return(layer(axis_index_centres_, environment(), positional = FALSE))
   }
   answer(.Call(axis_index_centres_, n, range, index),
          axis_index_centres_, environment())
@@ -98,7 +98,7 @@ coord_from_index <- function(n, range, index) {
 #' index_from_coord(10, c(0, 100), coord_from_index(10, c(0, 100), i))
 index_from_coord <- function(n, range, coord) {
   if (missing(n) || missing(range) || missing(coord)) {
-    return(layer(axis_indices_, environment()))
+    return(layer(axis_indices_, environment(), positional = FALSE))
   }
   answer(.Call(axis_indices_, n, range, coord), axis_indices_, environment())
 }

@@ -43,19 +43,47 @@ answer <- function(result, routine, env) {
 # take their defaults or are refused, a grid whole in `dimension` stands for
 # the extent too, and R objects become the plain vectors the routine reads.
 # A grid given as a plain list with every other argument given by position,
-# the common case, is read natively; `positional = FALSE` is for functions
-# whose arguments R must always read.
+# the common case, is read natively, and so are the other arguments by
+# position after a grid object read here; `positional = FALSE` is for
+# functions that take no grid, or whose arguments R must always read.
 layer <- function(routine, env, positional = TRUE) {
   call <- sys.call(-1L)
   fun <- sys.function(-1L)
-  v <- if (positional) .Call(positional_args_, call, fun, env)
+  v <- if (positional) .Call(positional_args_, call, fun, env, NULL)
+  labels <- NULL
+  if (is.null(v) && positional &&
+      eval(quote(!missing(dimension) && is.object(dimension)), env)) {
+    # A grid object, read here, with the other arguments by position.
+    v <- object_args(call, fun, env)
+    labels <- object_labels
+  }
   if (!is.null(v)) {
     # A routine of points takes the columns of a table of points last.
     if (length(v) < routine$numParameters) v <- c(v, list(NULL))
-    return(invoke(routine, v, call))
+    return(invoke(routine, v, call, labels))
   }
   read_layer(routine, env, call, fun, parent.frame(2L))
 }
+
+# The arguments of a call of `fun` whose frame is `env` that gives a grid
+# object as `dimension` and every other argument by position, as
+# positional_args_ reads them; NULL for any other call. Only `wrap` takes a
+# value of the grid object's besides its grid.
+object_args <- function(call, fun, env) {
+  names <- names(formals(fun))
+  d <- env[["dimension"]]
+  grid <- grid_object(d, call, extent = "extent" %in% names)
+  v <- .Call(positional_args_, call, fun, env, grid)
+  wrap <- match("wrap", names)
+  if (!is.null(v) && !is.na(wrap) && is.null(v[[wrap]])) {
+    v[wrap] <- list(wraps_round(d, call))
+  }
+  v
+}
+
+# The names of a grid object's parts in faults: the object itself.
+object_labels <- c("dimension$dimension" = "dimension",
+                   "dimension$extent" = "dimension")
 
 # The same for any call: `call` is the user's call of `fun`, made from the
 # frame `caller`. With a NULL routine, the arguments so read, as
@@ -125,14 +153,12 @@ call_args <- function(fun, env, call, caller) {
   whole <- names[1L] == "dimension" && !is.null(values$dimension) &&
     (!is.atomic(values$dimension) || is.object(values$dimension))
   if (whole) {
-    grid <- grid_object(values$dimension, call)
+    grid <- grid_object(values$dimension, call,
+                        extent = "extent" %in% names)
     if ("extent" %in% names) {
       values <- shifted(values, names, named, at, call, grid)
     }
-    if (is.object(values$dimension)) {
-      labels <- c("dimension$dimension" = "dimension",
-                  "dimension$extent" = "dimension")
-    }
+    if (is.object(values$dimension)) labels <- object_labels
     # A grid object says whether its columns go round the globe.
     if ("wrap" %in% names && is.null(values$wrap)) {
       values["wrap"] <- list(wraps_round(values$dimension, call))
@@ -196,8 +222,9 @@ shifted <- function(values, names, named, at, call, grid) {
 
 # A grid whole as the routines read it, list(dimension, extent), from a
 # raster, stars object or plain list (which stays as it is); NULL when x is
-# a plain vector.
-grid_object <- function(x, call, argument = "dimension") {
+# a plain vector. Without `extent`, a SpatRaster may give its dimension
+# alone, which is all that the functions without an extent read.
+grid_object <- function(x, call, argument = "dimension", extent = TRUE) {
   if (is.atomic(x) && !is.object(x)) {
     return(NULL)
   }
@@ -208,7 +235,7 @@ grid_object <- function(x, call, argument = "dimension") {
     abort_input("grid", problem, argument, call, object = x, ...)
   }
   if (inherits(x, "SpatRaster")) {
-    return(spatraster_grid(x, fault))
+    return(spatraster_grid(x, fault, extent))
   }
   if (inherits(x, "BasicRaster")) {
     if (isTRUE(methods::slot(x, "rotated"))) fault("rotated")
@@ -222,13 +249,38 @@ grid_object <- function(x, call, argument = "dimension") {
   fault(if (argument == "to") "whole" else "object")
 }
 
-# The grid of a terra SpatRaster, through terra's public accessors.
-spatraster_grid <- function(x, fault) {
-  terra <- asNamespace("terra")
+# The grid of a terra SpatRaster: list(dimension, extent), or, without
+# `extent`, the dimension alone. Its numbers of columns and rows are read
+# through methods of the SpatRaster's own C++ object, which terra keeps in
+# the slot `pntr` (`ptr` in versions before 1.8), once terra has set them
+# up on it; its extent through terra's public accessor, since terra has no
+# cheaper exact one. A SpatRaster without either slot is read through the
+# public accessors alone.
+spatraster_grid <- function(x, fault, extent = TRUE) {
   # Versions of terra before is.rotated() read no rotated grids.
-  rotated <- terra[["is.rotated"]]
+  rotated <- asNamespace("terra")[["is.rotated"]]
   if (!is.null(rotated) && any(rotated(x))) fault("rotated")
-  list(dimension = c(terra::ncol(x), terra::nrow(x)),
+  p <- attr(x, "pntr") %||% attr(x, "ptr")
+  if (!is.environment(p)) {
+    return(spatraster_public(x, extent))
+  }
+  ncol <- get0("ncol", p, inherits = FALSE) %||% p$ncol
+  nrow <- get0("nrow", p, inherits = FALSE) %||% p$nrow
+  dimension <- c(ncol(), nrow())
+  if (!extent) {
+    return(dimension)
+  }
+  list(dimension = dimension,
+       extent = as.vector(terra::ext(x))[c("xmin", "xmax", "ymin", "ymax")])
+}
+
+# The same through terra's public accessors alone.
+spatraster_public <- function(x, extent = TRUE) {
+  dimension <- c(terra::ncol(x), terra::nrow(x))
+  if (!extent) {
+    return(dimension)
+  }
+  list(dimension = dimension,
        extent = as.vector(terra::ext(x))[c("xmin", "xmax", "ymin", "ymax")])
 }
 

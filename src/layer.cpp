@@ -24,7 +24,7 @@ SEXP value_of(SEXP f, SEXP env) {
 
 extern "C" {
 
-SEXP positional_args_(SEXP call, SEXP fun, SEXP env) {
+SEXP positional_args_(SEXP call, SEXP fun, SEXP env, SEXP grid) {
   if (TYPEOF(call) != LANGSXP || TYPEOF(fun) != CLOSXP ||
       TYPEOF(env) != ENVSXP) {
     return R_NilValue;
@@ -48,15 +48,18 @@ SEXP positional_args_(SEXP call, SEXP fun, SEXP env) {
   SEXP out = Rf_protect(Rf_allocVector(VECSXP, n));
   for (int i = 0; i < n; i++) {
     SEXP value = R_NilValue;
-    if (!shifts || i != 1) {
+    if (i == 0 && grid != R_NilValue) {
+      value = grid;
+    } else if (!shifts || i != 1) {
       // Each value given after the grid moves one place on when the extent
       // is left out; places past those given take their defaults.
       const int from = shifts && i >= 2 && i <= given ? i - 1 : i;
       value = value_of(Rf_nthcdr(formals, from), env);
     }
-    // The grid must be a plain list; any other object is R's to read.
+    // The grid must be a plain list, or read already; any other object is
+    // R's to read.
     const bool plain = value && !OBJECT(value) &&
-                       (i != 0 || TYPEOF(value) == VECSXP);
+                       (i != 0 || grid != R_NilValue || TYPEOF(value) == VECSXP);
     if (!plain) {
       Rf_unprotect(1);
       return R_NilValue;

@@ -13,11 +13,12 @@
 // leaves; an argument not given takes its default. It returns NULL when the
 // call is of any other kind (an argument named, left empty or passed on in
 // `...`, too many given, one missing that has no default, an R object among
-// them), which R's side of the layer reads instead. Registered, not
-// exported.
+// them), which R's side of the layer reads instead. `grid`, when not NULL,
+// is the grid that R's side has read from an object given as `dimension`,
+// which takes its place. Registered, not exported.
 extern "C" {
 
-SEXP positional_args_(SEXP call, SEXP fun, SEXP env);
+SEXP positional_args_(SEXP call, SEXP fun, SEXP env, SEXP grid);
 }
 
 #endif

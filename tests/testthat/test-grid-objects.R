@@ -43,6 +43,13 @@ test_that("terra rasters and extents give the bits of the plain call", {
                    ymin = e[3], ymax = e[4], crs = "")
   want <- every_grid_function(plain)
   expect_same_bits(every_grid_function(list(r)), want, "SpatRaster")
+  # The fast read of a SpatRaster's geometry is that of terra's public
+  # accessors, which serve where kelbim cannot find terra's C++ object,
+  # with and without the extent.
+  for (extent in c(TRUE, FALSE)) {
+    expect_identical(kelbim:::spatraster_grid(r, stop, extent),
+                     kelbim:::spatraster_public(r, extent))
+  }
   expect_same_bits(every_grid_function(list(plain$dimension, terra::ext(r))),
                    want, "SpatExtent")
   # Cell numbers are kelbim's, from 0: terra's less one.
