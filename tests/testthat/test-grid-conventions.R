@@ -1,45 +1,6 @@
 # Grids, extents and points in the conventions users hold them in: each call
 # gives the right answer or a kelbim_error in the user's terms.
 
-# What a call should give: a value, or an error of a kelbim_error subclass
-# with this whole message.
-refusal <- function(class, message) {
-  structure(list(class = class, message = message), class = "refusal")
-}
-
-# NULL when the call gives what it should, else a line that says what it gave.
-outcome_problem <- function(call, want, envir) {
-  got <- tryCatch(eval(call, envir), error = identity)
-  if (inherits(want, "refusal")) {
-    ok <- inherits(got, paste0("kelbim_error_", want$class)) &&
-      inherits(got, "kelbim_error") &&
-      identical(conditionCall(got), call) &&
-      identical(conditionMessage(got), want$message)
-  } else {
-    ok <- identical(got, want)
-  }
-  if (ok) return(NULL)
-  shown <- if (inherits(got, "error")) {
-    sprintf("<%s> in %s: %s", class(got)[1L], deparse1(conditionCall(got)),
-            conditionMessage(got))
-  } else {
-    deparse1(got)
-  }
-  sprintf("%s\n  got %s", deparse1(call), shown)
-}
-
-expect_outcomes <- function(cases, what, envir = parent.frame()) {
-  problems <- unlist(Map(outcome_problem, cases$call, cases$want,
-                         MoreArgs = list(envir = envir)))
-  expect_no_failures(problems, nrow(cases), what)
-}
-
-outcomes <- function(...) {
-  rows <- list(...)
-  data.frame(call = I(lapply(rows, `[[`, 1L)),
-             want = I(lapply(rows, `[[`, 2L)))
-}
-
 d <- c(4, 3)
 e <- c(0, 4, 0, 3)
 
@@ -49,95 +10,95 @@ test_that("grids, points and axes in users' conventions", {
   lat <- c(2.5, 0.5)
   lon <- c(1.5, 3.5)
   pts <- data.frame(x = lon, y = lat, id = 1:2)
-  cases <- outcomes(
+  cases <- case_table(
     # Names are read by name, in any order.
-    list(quote(cell_from_xy(c(nrow = 3, ncol = 4), e, lon, lat)), c(1, 11)),
-    list(quote(cell_from_xy(d, c(ymin = 0, xmin = 0, ymax = 3, xmax = 4), lon, lat)),
-         c(1, 11)),
-    list(quote(cell_from_xy(d, e, data.frame(lat = lat, lon = lon))), c(1, 11)),
-    list(quote(cell_from_xy(d, e, cbind(y = lat, x = lon))), c(1, 11)),
-    list(quote(cell_from_xy(d, e, pts)), c(1, 11)),
-    list(quote(cell_from_xy(d, e, cbind(id = 1:2, X = lon, Y = lat))), c(1, 11)),
-    list(quote(cell_from_xy(d, e, data.frame(lat = lat, long = lon, n = 1))),
-         c(1, 11)),
-    list(quote(cell_from_xy(d, e, data.frame(a = lon, b = lat))), c(1, 11)),
-    list(quote(cell_from_xy(d, e, cbind(1, 1, 1))), refusal("points",
-      "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 in all.")),
-    list(quote(cell_from_xy(d, e, data.frame(a = 1, b = 2, c = 3))), refusal("points",
-      "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 in all, named \"a\", \"b\", \"c\".")),
-    list(quote(cell_from_xy(d, e, cbind(x = 1, y = 1, lon = 1, lat = 1))),
-         refusal("points", "`x` has columns named \"x\", \"y\", \"lon\", \"lat\": which are x and y is ambiguous.")),
-    list(quote(cell_from_xy(d, e, cbind(lat = 1, lon2 = 1))),
-         refusal("points", "`x` has columns named \"lat\", \"lon2\": which are x and y is ambiguous.")),
-    list(quote(cell_from_xy(d, e, data.frame(x = "a", y = 1))),
-         refusal("coordinates", "`x[[\"x\"]]` must be numeric, not a character vector.")),
-    list(quote(cell_from_xy(d, e, cbind(1, 1), 1)),
-         refusal("points", "`x` is a matrix or data frame of points, so `y` must be left out.")),
-    list(quote(cell_from_xy(d, e, 1, data.frame(1, 2))),
-         refusal("points", "`y` is a matrix or data frame of points, so `x` must be left out.")),
-    list(quote(cell_from_xy(d, e, 1)),
-         refusal("points", "`x` must be a matrix or data frame of points when `y` is missing, not a double vector.")),
-    list(quote(cell_from_xy(c(4, 3))), refusal("missing", "`extent` is missing, with no default.")),
-    list(quote(cell_from_xy(d, e)), refusal("missing", "`x` is missing, with no default.")),
-    list(quote(row_from_cell(d)), refusal("missing", "`cell` is missing, with no default.")),
-    list(quote(cell_from_rowcol(d, cbind(row = 1, col = 2))), 6),
-    list(quote(cell_from_rowcol(d, cbind(col = 2:3, row = 1))), c(6, 7)),
-    list(quote(cell_from_rowcol(d, data.frame(row = 1, col = 2.5))),
-         refusal("whole", "`row[[\"col\"]]` must hold whole numbers only; element 1 is 2.5.")),
-    list(quote(cell_from_rowcol(d, cbind(row = 1, col = 2.5))),
-         refusal("whole", "`row[, \"col\"]` must hold whole numbers only; element 1 is 2.5.")),
+    list(call = quote(cell_from_xy(c(nrow = 3, ncol = 4), e, lon, lat)), value = c(1, 11)),
+    list(call = quote(cell_from_xy(d, c(ymin = 0, xmin = 0, ymax = 3, xmax = 4), lon, lat)),
+         value = c(1, 11)),
+    list(call = quote(cell_from_xy(d, e, data.frame(lat = lat, lon = lon))), value = c(1, 11)),
+    list(call = quote(cell_from_xy(d, e, cbind(y = lat, x = lon))), value = c(1, 11)),
+    list(call = quote(cell_from_xy(d, e, pts)), value = c(1, 11)),
+    list(call = quote(cell_from_xy(d, e, cbind(id = 1:2, X = lon, Y = lat))), value = c(1, 11)),
+    list(call = quote(cell_from_xy(d, e, data.frame(lat = lat, long = lon, n = 1))),
+         value = c(1, 11)),
+    list(call = quote(cell_from_xy(d, e, data.frame(a = lon, b = lat))), value = c(1, 11)),
+    list(call = quote(cell_from_xy(d, e, cbind(1, 1, 1))), class = "points",
+      message = "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 in all."),
+    list(call = quote(cell_from_xy(d, e, data.frame(a = 1, b = 2, c = 3))), class = "points",
+      message = "`x` must have two columns, or columns named \"x/y\", \"X/Y\", \"lon/lat\", \"long/lat\", \"lng/lat\", \"longitude/latitude\"; it has 3 in all, named \"a\", \"b\", \"c\"."),
+    list(call = quote(cell_from_xy(d, e, cbind(x = 1, y = 1, lon = 1, lat = 1))),
+         class = "points", message = "`x` has columns named \"x\", \"y\", \"lon\", \"lat\": which are x and y is ambiguous."),
+    list(call = quote(cell_from_xy(d, e, cbind(lat = 1, lon2 = 1))),
+         class = "points", message = "`x` has columns named \"lat\", \"lon2\": which are x and y is ambiguous."),
+    list(call = quote(cell_from_xy(d, e, data.frame(x = "a", y = 1))),
+         class = "coordinates", message = "`x[[\"x\"]]` must be numeric, not a character vector."),
+    list(call = quote(cell_from_xy(d, e, cbind(1, 1), 1)),
+         class = "points", message = "`x` is a matrix or data frame of points, so `y` must be left out."),
+    list(call = quote(cell_from_xy(d, e, 1, data.frame(1, 2))),
+         class = "points", message = "`y` is a matrix or data frame of points, so `x` must be left out."),
+    list(call = quote(cell_from_xy(d, e, 1)),
+         class = "points", message = "`x` must be a matrix or data frame of points when `y` is missing, not a double vector."),
+    list(call = quote(cell_from_xy(c(4, 3))), class = "missing", message = "`extent` is missing, with no default."),
+    list(call = quote(cell_from_xy(d, e)), class = "missing", message = "`x` is missing, with no default."),
+    list(call = quote(row_from_cell(d)), class = "missing", message = "`cell` is missing, with no default."),
+    list(call = quote(cell_from_rowcol(d, cbind(row = 1, col = 2))), value = 6),
+    list(call = quote(cell_from_rowcol(d, cbind(col = 2:3, row = 1))), value = c(6, 7)),
+    list(call = quote(cell_from_rowcol(d, data.frame(row = 1, col = 2.5))),
+         class = "whole", message = "`row[[\"col\"]]` must hold whole numbers only; element 1 is 2.5."),
+    list(call = quote(cell_from_rowcol(d, cbind(row = 1, col = 2.5))),
+         class = "whole", message = "`row[, \"col\"]` must hold whole numbers only; element 1 is 2.5."),
     # The argument the user passed, in the user's terms.
-    list(quote(coord_from_index(0, c(0, 10), 1)),
-         refusal("count", "`n` must be a count of 1 or more, not 0.")),
-    list(quote(index_from_coord(5, c(10, 0), 1)), refusal("range",
-      "`range` must be c(min, max), both finite with min < max, not c(10, 0).")),
-    list(quote(coord_from_index(5, c(max = 10, min = 0), 0)), 1),
-    list(quote(x_from_col(c(ncol = 4, nrow = 3), list(1), 0)), refusal("extent",
-      "`extent` must be numeric or an extent object, not an object of type list.")),
+    list(call = quote(coord_from_index(0, c(0, 10), 1)),
+         class = "count", message = "`n` must be a count of 1 or more, not 0."),
+    list(call = quote(index_from_coord(5, c(10, 0), 1)), class = "range",
+      message = "`range` must be c(min, max), both finite with min < max, not c(10, 0)."),
+    list(call = quote(coord_from_index(5, c(max = 10, min = 0), 0)), value = 1),
+    list(call = quote(x_from_col(c(ncol = 4, nrow = 3), list(1), 0)), class = "extent",
+      message = "`extent` must be numeric or an extent object, not an object of type list."),
     # A grid whole from a list, and the arguments after it moved up.
-    list(quote(cell_from_xy(list(dimension = d, extent = e), lon, lat)), c(1, 11)),
-    list(quote(cell_from_xy(list(dimension = d, extent = e), cbind(lon, lat))),
-         c(1, 11)),
-    list(quote(cell_from_xy(list(dimension = d, extent = e), x = lon, y = lat)),
-         c(1, 11)),
-    list(quote(cell_from_xy(list(dimension = d, extent = e), lon, y = lat)),
-         c(1, 11)),
-    list(quote(xy_from_cell(list(dimension = d, extent = e), 1)),
-         cbind(x = 1.5, y = 2.5)),
-    list(quote(cell_from_rowcol(list(dimension = d, extent = e), 1, 2)), 6),
-    list(quote(cell_from_xy(list(dimension = d, extent = e), e, lon, lat)),
-         refusal("grid", "Too many arguments: 3 given after the grid, which takes 2.")),
-    list(quote(cell_from_xy(list(dimension = d, extent = e), extent = e, lon, lat)),
-         refusal("grid", "`extent` must be left out when `dimension` is an object of type list, which holds the extent.")),
-    list(quote(row_from_y(list(dim = d, extent = e), 1)),
-         refusal("grid", "`dimension`, a list, must have the elements `dimension` and `extent`; its names: \"dim\", \"extent\".")),
-    list(quote(row_from_y(list(dimension = d, extent = c(0, 4, 3, 0)), 1)),
-         refusal("extent", "`dimension$extent` must have ymin < ymax, both finite; they are 3 and 0."))
+    list(call = quote(cell_from_xy(list(dimension = d, extent = e), lon, lat)), value = c(1, 11)),
+    list(call = quote(cell_from_xy(list(dimension = d, extent = e), cbind(lon, lat))),
+         value = c(1, 11)),
+    list(call = quote(cell_from_xy(list(dimension = d, extent = e), x = lon, y = lat)),
+         value = c(1, 11)),
+    list(call = quote(cell_from_xy(list(dimension = d, extent = e), lon, y = lat)),
+         value = c(1, 11)),
+    list(call = quote(xy_from_cell(list(dimension = d, extent = e), 1)),
+         value = cbind(x = 1.5, y = 2.5)),
+    list(call = quote(cell_from_rowcol(list(dimension = d, extent = e), 1, 2)), value = 6),
+    list(call = quote(cell_from_xy(list(dimension = d, extent = e), e, lon, lat)),
+         class = "grid", message = "Too many arguments: 3 given after the grid, which takes 2."),
+    list(call = quote(cell_from_xy(list(dimension = d, extent = e), extent = e, lon, lat)),
+         class = "grid", message = "`extent` must be left out when `dimension` is an object of type list, which holds the extent."),
+    list(call = quote(row_from_y(list(dim = d, extent = e), 1)),
+         class = "grid", message = "`dimension`, a list, must have the elements `dimension` and `extent`; its names: \"dim\", \"extent\"."),
+    list(call = quote(row_from_y(list(dimension = d, extent = c(0, 4, 3, 0)), 1)),
+         class = "extent", message = "`dimension$extent` must have ymin < ymax, both finite; they are 3 and 0.")
   )
-  expect_outcomes(cases, "calls in users' conventions")
+  expect_cases(cases, "calls in users' conventions")
 })
 
 test_that("the plot functions take what the computing functions take", {
   grDevices::pdf(NULL)
   on.exit(grDevices::dev.off())
-  cases <- outcomes(
-    list(quote(plot_grid(x = c(1, 2), y = 1)),
-         data.frame(x = c(1, 2), y = c(1, 1), cell = c(9, 10))),
-    list(quote(plot_grid(x = numeric(0), y = numeric(0))),
-         data.frame(x = double(), y = double(), cell = double())),
-    list(quote(plot_grid(list(dimension = c(2, 1), extent = c(0, 2, 0, 1)),
+  cases <- case_table(
+    list(call = quote(plot_grid(x = c(1, 2), y = 1)),
+         value = data.frame(x = c(1, 2), y = c(1, 1), cell = c(9, 10))),
+    list(call = quote(plot_grid(x = numeric(0), y = numeric(0))),
+         value = data.frame(x = double(), y = double(), cell = double())),
+    list(call = quote(plot_grid(list(dimension = c(2, 1), extent = c(0, 2, 0, 1)),
                          cbind(lat = 0.5, lon = 1.5))),
-         data.frame(x = 1.5, y = 0.5, cell = 1)),
-    list(quote(plot_axis(5, c(0, 10), coord = numeric(0))),
-         data.frame(coord = double(), index = double())),
-    list(quote(plot_axis(5, c(0, 10), coord = 1L)),
-         data.frame(coord = 1, index = 4)),
-    list(quote(plot_grid(c(2^31 - 1, 1))), refusal("plot",
-      "`dimension` describes 2147483647 cells, too many to draw legibly; the plot functions draw at most 10000.")),
-    list(quote(plot_grid(c(4, 3), c(0, 4, 3, 3))), refusal("extent",
-      "`extent` must have ymin < ymax, both finite; they are 3 and 3.")),
-    list(quote(plot_grid(x = "a", y = 1)),
-         refusal("coordinates", "`x` must be numeric, not a character vector."))
+         value = data.frame(x = 1.5, y = 0.5, cell = 1)),
+    list(call = quote(plot_axis(5, c(0, 10), coord = numeric(0))),
+         value = data.frame(coord = double(), index = double())),
+    list(call = quote(plot_axis(5, c(0, 10), coord = 1L)),
+         value = data.frame(coord = 1, index = 4)),
+    list(call = quote(plot_grid(c(2^31 - 1, 1))), class = "plot",
+      message = "`dimension` describes 2147483647 cells, too many to draw legibly; the plot functions draw at most 10000."),
+    list(call = quote(plot_grid(c(4, 3), c(0, 4, 3, 3))), class = "extent",
+      message = "`extent` must have ymin < ymax, both finite; they are 3 and 3."),
+    list(call = quote(plot_grid(x = "a", y = 1)),
+         class = "coordinates", message = "`x` must be numeric, not a character vector.")
   )
-  expect_outcomes(cases, "plot calls")
+  expect_cases(cases, "plot calls")
 })
