@@ -44,7 +44,8 @@ refused <- do.call(case_table, c(
   count_and_range("coord_from_index"),
   count_and_range("index_from_coord"),
   list(
-    list(call = quote(coord_from_index(3, c(0, 1), c(0, 1.5))), class = "whole", message = "`index` must hold whole numbers only; element 2 is 1.5."),
+    list(call = quote(coord_from_index(3, c(0, 1), c(0, 1.5))), class = "whole",
+         argument = "index", element = 2, message = "`index` must hold whole numbers only; element 2 is 1.5."),
     list(call = quote(coord_from_index(3, c(0, 1), c(0, 3e9 + 0.5))), class = "whole", message = "`index` must hold whole numbers only; element 2 is 3000000000.5."),
     list(call = quote(coord_from_index(3, c(0, 1), "0")), class = "whole", message = "`index` must be numeric, not a character vector."),
     list(call = quote(coord_from_index(3, c(0, 1), factor(0))), class = "whole", message = "`index` must be numeric, not a <factor> object."),

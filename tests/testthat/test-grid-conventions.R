@@ -46,7 +46,7 @@ test_that("grids, points and axes in users' conventions", {
     list(call = quote(cell_from_rowcol(d, data.frame(row = 1, col = 2.5))),
          class = "whole", message = "`row[[\"col\"]]` must hold whole numbers only; element 1 is 2.5."),
     list(call = quote(cell_from_rowcol(d, cbind(row = 1, col = 2.5))),
-         class = "whole", message = "`row[, \"col\"]` must hold whole numbers only; element 1 is 2.5."),
+         argument = "row[, \"col\"]", element = 1, class = "whole", message = "`row[, \"col\"]` must hold whole numbers only; element 1 is 2.5."),
     # The argument the user passed, in the user's terms.
     list(call = quote(coord_from_index(0, c(0, 10), 1)),
          class = "count", message = "`n` must be a count of 1 or more, not 0."),
@@ -73,7 +73,7 @@ test_that("grids, points and axes in users' conventions", {
     list(call = quote(row_from_y(list(dim = d, extent = e), 1)),
          class = "grid", message = "`dimension`, a list, must have the elements `dimension` and `extent`; its names: \"dim\", \"extent\"."),
     list(call = quote(row_from_y(list(dimension = d, extent = c(0, 4, 3, 0)), 1)),
-         class = "extent", message = "`dimension$extent` must have ymin < ymax, both finite; they are 3 and 0.")
+         argument = "dimension$extent", element = 3, class = "extent", message = "`dimension$extent` must have ymin < ymax, both finite; they are 3 and 0.")
   )
   expect_cases(cases, "calls in users' conventions")
 })

@@ -7,7 +7,10 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
   r <- c(0.25, 0.5, 0.25, 0.75)
   expect_cases(case_table(
     list(call = quote(window_from_extent(d, e, c(0.25, 0.5, NA, 0.75))), class = "extent",
-         message = "`region` must have ymin < ymax, both finite; they are NA and 0.75."),
+         argument = "region", element = 3, message = "`region` must have ymin < ymax, both finite; they are NA and 0.75."),
+    list(call = quote(window_from_extent(d, e, c(0, 1, NA, 1))), class = "extent",
+         argument = "region", element = 3,
+         message = "`region` must have ymin < ymax, both finite; they are NA and 1."),
     list(call = quote(align_extent(d, e, c(0.5, 0.5, 0, 1))), class = "extent",
          message = "`region` must have xmin < xmax, both finite; they are 0.5 and 0.5."),
     list(call = quote(crop_grid(d, e, c(0, 1, 0.75, 0.25))), class = "extent",
@@ -23,11 +26,11 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
            "`region` must be named c(xmin, xmax, ymin, ymax), in any order,",
            "or not named; its names: \"xmin\", \"xmax\", \"ymin\", \"ymx\".")),
     list(call = quote(window_from_extent(d, e)), class = "missing",
-         message = "`region` is missing, with no default."),
+         argument = "region", element = NA_real_, message = "`region` is missing, with no default."),
     list(call = quote(window_from_extent(d, e, r, "outside")), class = "snap",
          message = "`snap` must be \"out\", \"in\" or \"near\"."),
     list(call = quote(align_extent(d, e, r, NA_character_)), class = "snap",
-         message = "`snap` must be \"out\", \"in\" or \"near\"."),
+         argument = "snap", element = NA_real_, message = "`snap` must be \"out\", \"in\" or \"near\"."),
     list(call = quote(cells_in_extent(d, e, r, NA)), class = "snap",
          message = "`snap` must be \"out\", \"in\" or \"near\", not a logical vector."),
     list(call = quote(crop_grid(d, e, r, c("in", "out"))), class = "snap", message = paste(
@@ -40,7 +43,7 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
     list(call = quote(extent_from_window(d, e, c(0.5, 0, 1, 1))), class = "window",
          message = "`window` must hold whole numbers; col (element 1) is 0.5."),
     list(call = quote(extent_from_window(d, e, c(0, -1, 1, 1))), class = "window",
-         message = "`window` must hold numbers of 0 or more; row (element 2) is -1."),
+         argument = "window", element = 2, message = "`window` must hold numbers of 0 or more; row (element 2) is -1."),
     list(call = quote(extent_from_window(d, e, c(NA, 0, 1, 1))), class = "window",
          message = "`window` must hold numbers of 0 or more; col (element 1) is NA."),
     list(call = quote(extent_from_window(d, e, c(0, 0, 1))), class = "window",
@@ -63,12 +66,10 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
                "a finite width above 0.")),
     list(call = quote(cells_in_extent(list(dimension = d,
                                     extent = c(-1e308, 1e308, 0, 1)), r)),
-         class = "extent", message = paste(
+         class = "extent", argument = "dimension$extent", message = paste(
            "`dimension$extent` gives cells Inf wide over 10 columns; regions",
            "need cells of a finite width above 0."))
   ), "refused region calls")
-  err <- tryCatch(window_from_extent(d, e, c(0, 1, NA, 1)), error = identity)
-  expect_identical(list(err$argument, err$element), list("region", 3))
 })
 
 # Every region function on a grid given whole (grid_args = list(g)) or as
