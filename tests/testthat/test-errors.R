@@ -101,3 +101,51 @@ test_that("errors carry the argument and element, and other errors pass through"
   err <- tryCatch(row_from_y(bad, 1), error = identity)
   expect_false(inherits(err, "kelbim_error"))
 })
+
+test_that("every message of the table reads as English when filled", {
+  messages <- kelbim:::fault_messages
+  # Fields as a report carries them; `type` and `names` come from the
+  # object, an integer vector with names or NULL.
+  fields <- list(argument = "x", other = "y", name = "ncol", element = 2,
+                 value = 3, limit = 4, named = ", named \"a\", \"b\"")
+  objects <- list(c(a = 1L, b = 2L), NULL)
+  problems <- character()
+  for (object in objects) {
+    for (k in seq_len(nrow(messages))) {
+      kind <- messages[k, "kind"]
+      fault <- c(list(kind = kind, problem = messages[k, "problem"]), fields,
+                 list(object = object))
+      err <- tryCatch(kelbim:::abort_fault(fault, quote(f())),
+                      error = identity)
+      message <- conditionMessage(err)
+      if (!inherits(err, paste0("kelbim_error_", kind)) ||
+          inherits(err, "kelbim_error_internal") ||
+          grepl("{", message, fixed = TRUE) ||
+          grepl(" .", message, fixed = TRUE) ||
+          grepl("\\ba integer|\\ban NULL", message)) {
+        problems <- c(problems, sprintf("%s/%s: %s", kind,
+                                        messages[k, "problem"], message))
+      }
+    }
+  }
+  expect_no_failures(problems, 2 * nrow(messages), "filled messages")
+})
+
+test_that("a report that cannot be worded is kelbim's own error", {
+  internal <- function(fault) {
+    err <- tryCatch(kelbim:::abort_fault(fault, quote(f(1))),
+                    error = identity)
+    inherits(err, "kelbim_error_internal") && inherits(err, "kelbim_error") &&
+      identical(conditionCall(err), quote(f(1))) &&
+      grepl("bug in kelbim", conditionMessage(err), fixed = TRUE)
+  }
+  whole <- list(kind = "whole", problem = "whole", argument = "cell",
+                element = 2, value = 1.5)
+  expect_false(internal(whole))
+  expect_true(internal(modifyList(whole, list(problem = "round"))))
+  expect_true(internal(modifyList(whole, list(kind = "cells"))))
+  expect_true(internal(modifyList(whole, list(element = NA_real_))))
+  expect_true(internal(whole[names(whole) != "value"]))
+  expect_true(internal(whole[names(whole) != "argument"]))
+  expect_true(internal(structure(whole[-1L], class = "kelbim_fault")))
+})
