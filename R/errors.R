@@ -138,7 +138,8 @@ abort_fault <- function(fault, call, labels = NULL, parent = NULL) {
     argument <- labels[[argument]]
   }
   element <- fields[["element"]]
-  element <- if (is.null(element) || element == 0) NA_real_ else element
+  no_element <- length(element) != 1L || is.na(element) || element == 0
+  element <- if (no_element) NA_real_ else element
   object <- fields[["object"]]
   fields$object <- NULL
   fields$argument <- argument

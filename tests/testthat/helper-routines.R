@@ -102,37 +102,3 @@ random_grid <- function() {
   width <- 10^stats::runif(1, -2, 6)
   list(n = sample.int(2000L, 1L), range = c(min, min + width))
 }
-
-# A table of refused calls: `call` (quoted calls), `class` (the condition's
-# subclass of kelbim_error) and `message` (the whole message). Each call must
-# raise that error, naming the very call the user made; one expectation
-# lists every call that did otherwise.
-refusals <- function(...) {
-  rows <- list(...)
-  data.frame(
-    call = I(lapply(rows, `[[`, 1L)),
-    class = vapply(rows, `[[`, "", 2L),
-    message = vapply(rows, `[[`, "", 3L)
-  )
-}
-
-expect_refusals <- function(table, what, envir = parent.frame()) {
-  problems <- character()
-  for (i in seq_len(nrow(table))) {
-    call <- table$call[[i]]
-    err <- tryCatch(eval(call, envir), error = identity)
-    got <- if (inherits(err, "error")) {
-      sprintf("<%s> in %s: %s", class(err)[1L], deparse1(conditionCall(err)),
-              conditionMessage(err))
-    } else {
-      "no error"
-    }
-    if (!inherits(err, c("kelbim_error")) ||
-        !inherits(err, paste0("kelbim_error_", table$class[i])) ||
-        !identical(conditionCall(err), call) ||
-        !identical(conditionMessage(err), table$message[i])) {
-      problems <- c(problems, sprintf("%s\n  got %s", deparse1(call), got))
-    }
-  }
-  expect_no_failures(problems, nrow(table), what)
-}

@@ -184,24 +184,24 @@ test_that("counts of another shape or kind are refused", {
   m <- count_in_cells(d, e, 1, 1)
   shape <- paste("`counts` must be a matrix of the grid's 3 rows and 4",
                  "columns, as count_in_cells() gives it.")
-  expect_refusals(refusals(
-    list(quote(count_in_cells(d, e, 1, 1, counts = t(m))), "counts", shape),
-    list(quote(count_in_cells(d, e, 1, 1, counts = c(m))), "counts", shape),
-    list(quote(count_in_cells(c(4, 2), e, 1, 1, counts = m)), "counts",
-         sub("3 rows", "2 rows", shape)),
-    list(quote(count_in_cells(d, e, 1, 1, counts = matrix("0", 3, 4))),
-         "counts",
-         "`counts` must be NULL or a numeric matrix of counts, not a character vector."),
-    list(quote(count_in_cells(d, e, 1, 1, counts = as.data.frame(m))),
-         "counts",
-         "`counts` must be NULL or a numeric matrix of counts, not a <data.frame> object."),
-    list(quote(count_in_cells(d, e, 1, 1,
+  expect_cases(case_table(
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = t(m))), class = "counts", message = shape),
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = c(m))), class = "counts", message = shape),
+    list(call = quote(count_in_cells(c(4, 2), e, 1, 1, counts = m)), class = "counts",
+         message = sub("3 rows", "2 rows", shape)),
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = matrix("0", 3, 4))),
+         class = "counts",
+         message = "`counts` must be NULL or a numeric matrix of counts, not a character vector."),
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = as.data.frame(m))),
+         class = "counts",
+         message = "`counts` must be NULL or a numeric matrix of counts, not a <data.frame> object."),
+    list(call = quote(count_in_cells(d, e, 1, 1,
                               counts = structure(m, left_out = c(1, 2)))),
-         "counts",
-         "`counts` must have an attribute `left_out` of one number, as count_in_cells() gives it, or none; it is a double vector."),
-    list(quote(count_in_cells(d, e, 1, 1,
+         class = "counts",
+         message = "`counts` must have an attribute `left_out` of one number, as count_in_cells() gives it, or none; it is a double vector."),
+    list(call = quote(count_in_cells(d, e, 1, 1,
                               counts = structure(m, left_out = "0"))),
-         "counts",
-         "`counts` must have an attribute `left_out` of one number, as count_in_cells() gives it, or none; it is a character vector.")
+         class = "counts",
+         message = "`counts` must have an attribute `left_out` of one number, as count_in_cells() gives it, or none; it is a character vector.")
   ), "count_in_cells counts refusals")
 })

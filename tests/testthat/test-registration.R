@@ -39,6 +39,43 @@ test_that("the axis routines lead the table, and R calls every routine right", {
   expect_length(routines$.External, 0)
 })
 
+test_that("the layer passes each routine as many arguments as it takes", {
+  # layer(routine, ...) calls the routine with the function's own arguments,
+  # and, where the function takes points (x and y, or row and col), the two
+  # columns of a matrix of them besides.
+  arity <- vapply(getDLLRegisteredRoutines("kelbim")$.Call,
+                  function(r) r$numParameters, 0L)
+  layered <- function(e) {
+    if (!is.call(e)) {
+      return(NULL)
+    }
+    here <- if (identical(e[[1L]], quote(layer)) && is.symbol(e[[2L]])) {
+      as.character(e[[2L]])
+    }
+    parts <- Filter(function(p) !identical(p, quote(expr = )), as.list(e)[-1L])
+    unique(c(here, unlist(lapply(parts, layered))))
+  }
+  checked <- character()
+  problems <- character()
+  for (name in getNamespaceExports("kelbim")) {
+    f <- getExportedValue("kelbim", name)
+    args <- names(formals(f))
+    points <- all(c("x", "y") %in% args) || all(c("row", "col") %in% args)
+    for (routine in layered(body(f))) {
+      checked <- c(checked, name)
+      passed <- length(args) + points
+      if (!routine %in% names(arity) || arity[[routine]] != passed) {
+        problems <- c(problems, sprintf("%s passes %s %d arguments; it takes %s",
+                                        name, routine, passed, arity[routine]))
+      }
+    }
+  }
+  expect_identical(problems, character())
+  # Every exported function but the two that draw goes through the layer.
+  expect_setequal(checked, setdiff(getNamespaceExports("kelbim"),
+                                   c("plot_axis", "plot_grid")))
+})
+
 test_that("symbols outside the table cannot be called through .Call", {
   for (name in c("check_size", "check_range", "check_extent",
                  "check_dimension", "R_init_kelbim")) {

@@ -17,32 +17,30 @@ inf_cells <- "`extent` gives cells Inf wide over 4 columns; a grid needs cells o
 
 test_that("the forms users met give the right answer or a classed refusal", {
   wide <- c(-1e308, 1e308, 0, 3)
-  expect_outcomes(outcomes(
+  expect_cases(case_table(
     # (0.5, 2.5) is in cell 0, whatever the columns' names and order.
-    list(quote(cell_from_xy(d, e, data.frame(Lat = 2.5, Lon = 0.5))), 0),
-    list(quote(cell_from_xy(d, e, data.frame(Latitude = 2.5,
-                                             Longitude = 0.5))), 0),
-    list(quote(cell_from_xy(d, e, data.frame(decimalLatitude = 2.5,
-                                             decimalLongitude = 0.5))), 0),
-    list(quote(cell_from_xy(d, e, data.frame(northing = 2.5,
-                                             easting = 0.5))), 0),
+    list(call = quote(cell_from_xy(d, e, data.frame(Lat = 2.5, Lon = 0.5))), value = 0),
+    list(call = quote(cell_from_xy(d, e, data.frame(Latitude = 2.5,
+                                             Longitude = 0.5))), value = 0),
+    list(call = quote(cell_from_xy(d, e, data.frame(decimalLatitude = 2.5,
+                                             decimalLongitude = 0.5))), value = 0),
+    list(call = quote(cell_from_xy(d, e, data.frame(northing = 2.5,
+                                             easting = 0.5))), value = 0),
     # A region of one point, in sf's bbox order too, is the cell that holds
     # it; a point on the inner corner (1, 2) is in the cell below and right.
-    list(quote(cells_in_extent(d, e, c(1, 1, 2, 2))), 5),
-    list(quote(cells_in_extent(d, e, c(xmin = 1, ymin = 2, xmax = 1,
-                                       ymax = 2))), 5),
-    list(quote(cells_in_extent(d, e, c(1, 1, 2, 2), snap = "in")), double()),
-    list(quote(cells_in_extent(d, e, c(2, 1, 0, 3))), refusal("extent",
-      "`region` must have xmin <= xmax, both finite; they are 2 and 1.")),
-    list(quote(crop_grid(d, e, c(xmin = 0, xmax = 1, ymin = 3, ymax = 2))),
-         refusal("extent",
-           "`region` must have ymin <= ymax, both finite; they are 3 and 2.")),
+    list(call = quote(cells_in_extent(d, e, c(1, 1, 2, 2))), value = 5),
+    list(call = quote(cells_in_extent(d, e, c(xmin = 1, ymin = 2, xmax = 1,
+                                       ymax = 2))), value = 5),
+    list(call = quote(cells_in_extent(d, e, c(1, 1, 2, 2), snap = "in")), value = double()),
+    list(call = quote(cells_in_extent(d, e, c(2, 1, 0, 3))), class = "extent", message =
+      "`region` must have xmin <= xmax, both finite; they are 2 and 1."),
+    list(call = quote(crop_grid(d, e, c(xmin = 0, xmax = 1, ymin = 3, ymax = 2))), class = "extent", message =
+           "`region` must have ymin <= ymax, both finite; they are 3 and 2."),
     # A grid whose width overflows a double is refused, not answered wrong.
-    list(quote(cell_from_xy(c(4, 3), c(-1e308, 1e308, 0, 3), 1, 1)),
-         refusal("extent", inf_cells)),
-    list(quote(xy_from_cell(d, wide, 10)), refusal("extent", inf_cells)),
+    list(call = quote(cell_from_xy(c(4, 3), c(-1e308, 1e308, 0, 3), 1, 1)), class = "extent", message = inf_cells),
+    list(call = quote(xy_from_cell(d, wide, 10)), class = "extent", message = inf_cells),
     # aggregate_grid() takes columns first.
-    list(quote(aggregate_grid(c(95, 90), c(0, 95, 0, 90), c(2, 3))$dimension),
+    list(call = quote(aggregate_grid(c(95, 90), c(0, 95, 0, 90), c(2, 3))$dimension), value =
          c(ncol = 48, nrow = 30))
   ), "the forms users met")
 })
@@ -98,21 +96,21 @@ test_that("coordinate columns are found by name in any case, order and company",
 
 test_that("columns named as no coordinates go by position; ambiguous ones are refused", {
   ambiguous <- function(names) {
-    refusal("points", paste0(
+    list(class = "points", message = paste0(
       "`x` has columns named ",
       paste0("\"", names, "\"", collapse = ", "),
       ": which are x and y is ambiguous."))
   }
-  expect_outcomes(outcomes(
-    list(quote(cell_from_xy(d, e, data.frame(a = 0.5, b = 2.5))), 0),
-    list(quote(cell_from_xy(d, e, cbind(value = 0.5, count = 2.5))), 0),
-    list(quote(cell_from_xy(d, e, data.frame(x = 1, y = 1, Lon = 1, Lat = 1))),
+  expect_cases(case_table(
+    list(call = quote(cell_from_xy(d, e, data.frame(a = 0.5, b = 2.5))), value = 0),
+    list(call = quote(cell_from_xy(d, e, cbind(value = 0.5, count = 2.5))), value = 0),
+    c(list(call = quote(cell_from_xy(d, e, data.frame(x = 1, y = 1, Lon = 1, Lat = 1)))),
          ambiguous(c("x", "y", "Lon", "Lat"))),
-    list(quote(cell_from_xy(d, e, data.frame(X = 1, x = 1, y = 1))),
+    c(list(call = quote(cell_from_xy(d, e, data.frame(X = 1, x = 1, y = 1)))),
          ambiguous(c("X", "x", "y"))),
-    list(quote(cell_from_xy(d, e, data.frame(lat = 1, LAT = 1, lon = 1))),
+    c(list(call = quote(cell_from_xy(d, e, data.frame(lat = 1, LAT = 1, lon = 1)))),
          ambiguous(c("lat", "LAT", "lon"))),
-    list(quote(cell_from_xy(d, e, data.frame(Latitude = 1, value = 1))),
+    c(list(call = quote(cell_from_xy(d, e, data.frame(Latitude = 1, value = 1)))),
          ambiguous(c("Latitude", "value")))
   ), "ambiguous and positional tables")
 })
@@ -145,16 +143,16 @@ test_that("sf and terra points are read through their packages, empty ones NA", 
   lines <- terra::vect("LINESTRING (0 0, 1 1)")
   multi <- terra::vect("MULTIPOINT ((1 2), (3 1))")
   geometry <- function(object, type) {
-    refusal("points", sprintf(paste(
+    list(class = "points", message = sprintf(paste(
       "`x`, a <%s> object, holds %s geometries; points are taken as sf's",
       "POINT or terra's \"points\" geometries only."), object, type))
   }
-  expect_outcomes(outcomes(
-    list(quote(cell_from_xy(r, square)), geometry("sfc_POLYGON", "POLYGON")),
-    list(quote(cell_from_xy(d, e, mixed)),
+  expect_cases(case_table(
+    c(list(call = quote(cell_from_xy(r, square))), geometry("sfc_POLYGON", "POLYGON")),
+    c(list(call = quote(cell_from_xy(d, e, mixed))),
          geometry("sfc_GEOMETRY", "MULTIPOINT")),
-    list(quote(count_in_cells(d, e, lines)), geometry("SpatVector", "lines")),
-    list(quote(cell_from_xy(r, multi)),
+    c(list(call = quote(count_in_cells(d, e, lines))), geometry("SpatVector", "lines")),
+    c(list(call = quote(cell_from_xy(r, multi))),
          geometry("SpatVector", "multipoints"))
   ), "geometries other than points")
 })
@@ -247,8 +245,8 @@ test_that("every function that reads an extent refuses cells of no finite width"
   expect_no_failures(problems, length(grids) * length(calls),
                      "grids whose cells have no finite width")
   # Blocks that reach past the largest double make no coarser grid.
-  expect_refusals(refusals(
-    list(quote(aggregate_grid(c(3, 3), c(0, 1.7e308, 0, 3), 2)), "fact", paste(
+  expect_cases(case_table(
+    list(call = quote(aggregate_grid(c(3, 3), c(0, 1.7e308, 0, 3), 2)), class = "fact", message = paste(
       "`fact` makes blocks that reach past the largest double: the coarser",
       "grid's xmax would be Inf."))
   ), "blocks past the largest double")

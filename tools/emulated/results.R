@@ -223,14 +223,30 @@ window <- function(g) {
 }
 drawing <- c("plot_axis", "plot_grid")
 
-# Fails unless every exported function has a row or draws, and every row
-# calls a routine or an exported function.
+# Fails unless every exported function has a row or draws, every row calls
+# a routine or an exported function, and every routine of the registration
+# table is reached by a row: called through .Call by its name, or named in
+# the body of an exported function that a row calls or of the layer it
+# calls.
 check_rows <- function(made) {
   called <- unique(vapply(made, function(cl) as.character(cl[[1]]), ""))
   exports <- getNamespaceExports("kelbim")
   missing <- setdiff(exports, c(called, drawing))
   unknown <- setdiff(called, c(exports, ".Call"))
-  if (length(missing) > 0 || length(unknown) > 0) {
+  routines <- names(getDLLRegisteredRoutines("kelbim")$.Call)
+  direct <- unlist(lapply(made, function(cl) {
+    if (identical(cl[[1]], ".Call") || identical(cl[[1]], quote(.Call))) cl[[2]]
+  }))
+  through <- unlist(lapply(intersect(called, exports), function(name) {
+    all.names(body(getExportedValue("kelbim", name)))
+  }))
+  # The layer's own routine, which every function that reads its
+  # arguments through the layer reaches.
+  if ("layer" %in% through) {
+    through <- c(through, all.names(body(get("layer", asNamespace("kelbim")))))
+  }
+  unreached <- setdiff(routines, c(direct, through))
+  if (length(missing) > 0 || length(unknown) > 0 || length(unreached) > 0) {
     stop(
       if (length(missing) > 0) {
         paste0("exported but in no row of results.R: ",
@@ -238,7 +254,11 @@ check_rows <- function(made) {
       },
       if (length(unknown) > 0) {
         paste0("called by results.R but not exported: ",
-               paste(sort(unknown), collapse = ", "), ".")
+               paste(sort(unknown), collapse = ", "), ". ")
+      },
+      if (length(unreached) > 0) {
+        paste0("registered but reached by no row of results.R: ",
+               paste(sort(unreached), collapse = ", "), ".")
       },
       call. = FALSE
     )

@@ -126,11 +126,8 @@ cases <- alist(
   call_check("check_dimension", 1L),
   call_check("check_dimension", c(0L, 0L)),
   call_check("check_dimension", c(3L, NA)),
-  call_check("check_size", 1)
-)
-
-# The routines of regions and their R functions, on results and on faults.
-cases <- c(cases, alist(
+  call_check("check_size", 1),
+  # The routines of regions and their R functions, on results and on faults.
   .Call("window_from_extent_", c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3),
         "near", PACKAGE = "kelbim"),
   .Call("extent_from_window_", c(4L, 3L), c(0, 4, 0, 3), c(1, 0, 2, 2),
@@ -155,20 +152,26 @@ cases <- c(cases, alist(
             c(ymin = 1, xmin = 0.5, ymax = 3, xmax = 2)),
   tryCatch(extent_from_window(c(4, 3), c(0, 4, 0, 3),
                               c(col = 0, row = 0, n = 1, m = 1)),
-           error = conditionMessage)
-))
-# Neighbours, maps between grids and counts, on results and faults, and
-# the grid routines through kelbim.h, whose faults raise R's errors.
-cases <- c(cases, alist(
+           error = conditionMessage),
+  # Neighbours, maps between grids and counts, on results and faults, and
+  # the grid routines through kelbim.h, whose faults raise R's errors.
   .Call("adjacent_cells_", c(4L, 3L), c(0, 3, 5, 11, 12, -1, NA), "queen",
         TRUE, PACKAGE = "kelbim"),
   .Call("adjacent_cells_", c(1L, 1L), 0, "bishop", FALSE, PACKAGE = "kelbim"),
   .Call("adjacent_cells_", c(4L, 3L), 1, "king", FALSE, PACKAGE = "kelbim"),
   .Call("adjacent_cells_", c(4L, 3L), 1, "rook", NA, PACKAGE = "kelbim"),
-  .Call("cell_from_cell_", c(40L, 30L), c(0, 4, 0, 3), long_coords + 5,
-        c(7L, 5L), c(1, 3, 0.5, 2.5), PACKAGE = "kelbim"),
-  .Call("cell_from_cell_", c(4L, 3L), c(0, 4, 0, 3), 1, c(0L, 3L),
-        c(0, 4, 0, 3), PACKAGE = "kelbim"),
+  .Call("cell_from_cell_", c(40L, 30L), c(0, 4, 0, 3), c(0:1199, -1, NA),
+        list(dimension = c(7L, 5L), extent = c(1, 3, 0.5, 2.5)),
+        PACKAGE = "kelbim"),
+  .Call("cell_from_cell_", c(4L, 3L), c(0, 4, 0, 3), 1,
+        list(dimension = c(0L, 3L), extent = c(0, 4, 0, 3)),
+        PACKAGE = "kelbim"),
+  .Call("cell_from_cell_", c(4L, 3L), c(0, 4, 0, 3), 1,
+        list(extent = c(xmin = 0, xmax = 4, ymin = 0, ymax = 3),
+             dimension = c(nrow = 2147483647L, ncol = 4194305L)),
+        PACKAGE = "kelbim"),
+  .Call("cell_from_cell_", c(4L, 3L), c(0, 4, 0, 3), 1, c(4L, 3L),
+        PACKAGE = "kelbim"),
   .Call("aggregate_grid_", c(5L, 7L), c(0, 5, 0, 7), c(2, 3),
         PACKAGE = "kelbim"),
   .Call("aggregate_grid_", c(5L, 7L), c(0, 5, 0, 7), 0, PACKAGE = "kelbim"),
@@ -179,16 +182,16 @@ cases <- c(cases, alist(
   .Call("count_in_cells_", c(40L, 30L), c(-5, 5, -5, 5), long_coords,
         rev(long_coords), NULL, NULL, NULL, PACKAGE = "kelbim"),
   .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), cbind(1, long_coords),
-        NULL, 2:1, seq_along(long_coords), NULL, PACKAGE = "kelbim"),
-  .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), 1:3, 1, NULL, 1:2,
+        NULL, seq_along(long_coords), NULL, 2:1, PACKAGE = "kelbim"),
+  .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), 1:3, 1, 1:2, NULL,
         NULL, PACKAGE = "kelbim"),
   # Counts added to, and counts of the wrong shape or left_out.
   .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), long_coords, 1, NULL,
-        NULL, structure(matrix(1:12, 3), left_out = 2L), PACKAGE = "kelbim"),
-  .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), 1, 1, NULL, NULL,
-        matrix(0, 4, 3), PACKAGE = "kelbim"),
-  .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), 1, 1, NULL, NULL,
-        structure(matrix(0, 3, 4), left_out = "1"), PACKAGE = "kelbim"),
+        structure(matrix(1:12, 3), left_out = 2L), NULL, PACKAGE = "kelbim"),
+  .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), 1, 1, NULL,
+        matrix(0, 4, 3), NULL, PACKAGE = "kelbim"),
+  .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), 1, 1, NULL,
+        structure(matrix(0, 3, 4), left_out = "1"), NULL, PACKAGE = "kelbim"),
   count_in_cells(c(4, 3), c(0, 4, 0, 3), 1, 1,
                  counts = count_in_cells(c(4, 3), c(0, 4, 0, 3), 2, 2)),
   tryCatch(count_in_cells(c(4, 3), c(0, 4, 0, 3), 1, 1, counts = "a"),
@@ -204,6 +207,15 @@ cases <- c(cases, alist(
                  data.frame(lat = c(0.5, 1, 9), lon = c(1, 2, 3)), w = 1:3),
   tryCatch(cell_from_cell(c(4, 3), c(0, 4, 0, 3), 1, c(4, 3)),
            error = conditionMessage),
+  # The layer's native reading of a call with a grid whole and the other
+  # arguments by position.
+  .Call("positional_args_", quote(cell_from_xy(g, 1, 2)), cell_from_xy,
+        local({
+          dimension <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
+          extent <- 1
+          x <- 2
+          environment()
+        }), NULL, PACKAGE = "kelbim"),
   # Polygons and lines, on results and on faults.
   .Call("cells_in_polygons_", c(40L, 30L), c(-5, 5, -5, 5),
         list(c(-4, 4, 0, -3), c(-4, -3, 4, 1), c(0L, 4L), 1L, FALSE),
@@ -225,6 +237,32 @@ cases <- c(cases, alist(
         list(c(0, Inf), c(0, 1), c(0L, 2L), 1L), PACKAGE = "kelbim"),
   cells_along_lines(c(4, 3), c(0, 4, 0, 3),
                     list(cbind(c(0, 3), c(3, 0)), cbind(c(-1, 5), c(1, 1)))),
+  # Names read natively, grids given whole, and faults that name an element.
+  .Call("cell_from_xy_", list(extent = c(ymax = 3, ymin = 0, xmax = 4, xmin = 0),
+                              dimension = c(nrow = 3L, ncol = 4L)),
+        NULL, long_coords, 1.5, NULL, PACKAGE = "kelbim"),
+  .Call("cell_from_xy_", list(dimension = c(4L, 3L)), NULL, 1, 1, NULL,
+        PACKAGE = "kelbim"),
+  .Call("row_from_y_", c(ncol = 4, nrow = 2.5), c(0, 4, 0, 3), 1,
+        PACKAGE = "kelbim"),
+  .Call("col_from_x_", c(4L, 3L), c(xmin = 0, xmax = 4, ymin = 0, y = 3), 1,
+        PACKAGE = "kelbim"),
+  .Call("row_from_cell_", list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3)),
+        c(0, 5, 11, 12, NA), PACKAGE = "kelbim"),
+  .Call("adjacent_cells_", list(dimension = c(4L, 3L), extent = c(0, 4, 3, 3)),
+        1, "queen", FALSE, PACKAGE = "kelbim"),
+  .Call("extent_from_window_", c(4L, 3L), c(0, 4, 0, 3),
+        c(nrow = 2, ncol = 2, row = 0, col = 1), PACKAGE = "kelbim"),
+  .Call("window_from_extent_", c(4L, 3L), c(0, 4, 0, 3),
+        c(xmin = 2, xmax = 0.5, ymin = 1, ymax = 3), "out", PACKAGE = "kelbim"),
+  .Call("aggregate_grid_", c(5L, 7L), c(0, 5, 0, 7), c(rows = 3, columns = 2),
+        PACKAGE = "kelbim"),
+  .Call("tile_windows_", list(dimension = c(10L, 7L), extent = c(0, 1, 0, 1)),
+        c(rows = 3L, columns = 4L), c(columns = 1L, rows = 0L),
+        PACKAGE = "kelbim"),
+  tryCatch(kelbim:::abort_fault(structure(list(kind = "dimension",
+    problem = "none", argument = "dimension"), class = "kelbim_fault"),
+    quote(f())), error = conditionMessage),
   call_client_routine("cell_from_xy", c(4L, 3L), c(0, 4, 0, 3), long_coords,
                       1.5),
   call_client_routine("xy_from_cell", c(4L, 3L), c(0, 4, 0, 3),
@@ -232,7 +270,7 @@ cases <- c(cases, alist(
   call_client_routine("adjacent_cells", c(4L, 3L), c(0, 5), "queen", FALSE),
   call_client_routine("cell_from_xy", c(4L, 3L), c(0, 4, 0, 3), "a", 1),
   call_client_routine("row_from_y", c(0L, 3L), c(0, 4, 0, 3), 1)
-))
+)
 
 # Only the case itself runs under torture when asked, error path included:
 # evaluating its arguments, the call, and the condition it may raise.
@@ -251,12 +289,22 @@ outcome <- function(expr, torture = FALSE) {
   )
 }
 
-# Every registered routine has a case.
-called <- unique(unlist(lapply(cases, function(e) {
-  if (is.call(e) && identical(e[[1L]], quote(.Call))) e[[2L]]
-})))
-called <- c(called, "coord_centre_", "coord_from_index_", "index_from_coord_")
-untested <- setdiff(names(getDLLRegisteredRoutines("kelbim")$.Call), called)
+# Every routine of the registration table has a case: a call through .Call
+# by its name, or of the helper of the same name, anywhere in the case.
+routines <- names(getDLLRegisteredRoutines("kelbim")$.Call)
+called_in <- function(e) {
+  if (!is.call(e)) {
+    return(NULL)
+  }
+  head <- if (identical(e[[1L]], quote(.Call)) && is.character(e[[2L]])) {
+    e[[2L]]
+  } else if (is.symbol(e[[1L]])) {
+    as.character(e[[1L]])
+  }
+  c(intersect(head, routines), unlist(lapply(as.list(e)[-1L], called_in)))
+}
+called <- unique(unlist(lapply(cases, called_in)))
+untested <- setdiff(routines, called)
 if (length(untested) > 0L) {
   cat("gctorture: no case for", toString(untested), "\n")
   quit(status = 1)

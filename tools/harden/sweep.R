@@ -1,10 +1,12 @@
 #!/usr/bin/env Rscript
 # Calls each registered routine through .Call with every combination of
 # arguments from the pool in pool.R, and with every wrong number of them.
-# Every call must end in a fresh double vector without attributes, of the
-# length the routine documents, or in an R error with a known message, and
-# never in a warning; a normal call right after it must still give the right
-# answer.
+# A call of one of the three routines that native code calls too must end in
+# a fresh double vector without attributes, of the length the routine
+# documents, or in an R error with a known message; a call of any other
+# routine in a fresh result (a double vector, or a grid as a list of two)
+# or a fault report that R words, never in an error. No call may warn, and a
+# normal call right after it must still give the right answer.
 #
 # Usage: Rscript tools/harden/sweep.R [ROUTINE...] (default: all).
 # Exits non-zero when any call misbehaved.
@@ -21,54 +23,87 @@ options(warn = 2)
 # Every routine in the registration table, with its number of arguments. The
 # first three, which native code calls too, raise the library's fixed
 # messages; every other is a routine of R's functions, which reports a bad
-# argument in a fault report (a list) and never raises.
+# argument in a fault report (a list of class kelbim_fault) and never raises.
 registered <- getDLLRegisteredRoutines("kelbim")$.Call
 arities <- vapply(registered, function(r) r$numParameters, 0L)
 axis_routines <- c("coord_centre_", "coord_from_index_", "index_from_coord_")
 stopifnot(identical(names(arities)[1:3], axis_routines))
 layer_routines <- setdiff(names(arities), axis_routines)
 
-# The routines of R's functions are swept over a smaller pool, so that a
-# routine of five arguments makes 9^5 calls rather than 52^5: one or two
-# objects of each kind, valid and bad counts, ranges, dimensions and
-# extents, and a vector of every kind of double as coordinates and numbers.
+# The routines of R's functions are swept over smaller pools, chosen by the
+# routine's number of arguments so that each makes at most some tens of
+# thousands of calls: one or two objects of each kind, valid and bad counts,
+# ranges, dimensions, extents, regions and windows, a grid whole, a mode of
+# snapping, and a vector of every kind of double as coordinates and numbers.
 axis_pool <- seq_along(pool)
 pool <- c(pool, list(
   `c(4L, 3L)` = c(4L, 3L),
   `c(3L, 0L)` = c(3L, 0L),
   `c(0, 4, 0, 3)` = c(0, 4, 0, 3),
   `c(0, 4, 3, 3)` = c(0, 4, 3, 3),
-  `c(2L, 1L)` = c(2L, 1L)
+  `c(2L, 1L)` = c(2L, 1L),
+  `c(-1, 2.5, 0.5, 9)` = c(-1, 2.5, 0.5, 9),
+  `c(-1e308, 1e308, -1e308, 1e308)` = c(-1e308, 1e308, -1e308, 1e308),
+  `c(1L, 1L, 2L, 2L)` = c(1L, 1L, 2L, 2L),
+  `"in"` = "in",
+  `list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3))` =
+    list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3))
 ))
 pool_of <- function(names) {
   picked <- match(names, names(pool))
   picked[!is.na(picked)]
 }
+whole <- "list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3))"
+points <- "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)"
+# Up to three arguments: 18^3 calls.
 layer_pool <- pool_of(c(
   "NULL", "c(TRUE, FALSE, NA)", "integer(0)", "3L", "c(4L, 3L)",
   "c(3L, 0L)", "double(0)", "c(0, 1)", "c(1, 0)", "c(0, 4, 0, 3)",
-  "c(0, 4, 3, 3)", "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)",
-  "matrix(1:4, 2)", "c(2L, 1L)", "\"a\"", "list(0, 1)"
+  "c(0, 4, 3, 3)", points, "matrix(1:4, 2)", "c(2L, 1L)",
+  "c(1L, 1L, 2L, 2L)", "\"a\"", "list(0, 1)", whole
 ))
+# Four: 12^4 calls, regions on, across and beyond the grid among them.
+four_pool <- pool_of(c(
+  "NULL", "c(4L, 3L)", "c(3L, 0L)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
+  "c(-1, 2.5, 0.5, 9)", "c(-1e308, 1e308, -1e308, 1e308)", points,
+  "matrix(1:4, 2)", "c(2L, 1L)", "\"in\"", whole
+))
+# Five: 9^5 calls.
 small_pool <- pool_of(c(
   "NULL", "c(4L, 3L)", "c(3L, 0L)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
-  "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "matrix(1:4, 2)",
-  "c(2L, 1L)", "\"a\""
+  points, "matrix(1:4, 2)", "c(2L, 1L)", "\"a\""
 ))
-# With one object of each kind (under valgrind), the smaller pool serves all
-# the routines of R's functions.
-if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) layer_pool <- small_pool
+# Six or more: 5^6 or 5^7 calls, which still hold a valid grid, points of
+# every kind of double, a matrix and NULL.
+tiny_pool <- pool_of(c(
+  "NULL", "c(4L, 3L)", "c(0, 4, 0, 3)", points, "matrix(1:4, 2)"
+))
+# With one object of each kind (under valgrind, where each call costs a
+# hundredfold), fewer still.
+if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) {
+  layer_pool <- c(small_pool, pool_of(whole))
+  four_pool <- pool_of(c(
+    "NULL", "c(4L, 3L)", "c(0, 4, 0, 3)", "c(-1, 2.5, 0.5, 9)",
+    "c(-1e308, 1e308, -1e308, 1e308)", "c(2L, 1L)", "\"in\"", whole
+  ))
+  tiny_pool <- tiny_pool[1:3]
+}
 swept_pool <- function(routine) {
   if (routine %in% axis_routines) {
-    axis_pool
-  } else if (arities[[routine]] >= 4L) {
-    small_pool
-  } else {
-    layer_pool
+    return(axis_pool)
   }
+  switch(min(arities[[routine]], 6L),
+    layer_pool, layer_pool, layer_pool, four_pool, small_pool, tiny_pool
+  )
 }
 
-# A call that is known to be right, for each routine.
+# A call that is known to be right, for each routine of the registration
+# table: its arguments and its result.
+grid_result <- function(ncol, nrow, extent) {
+  list(dimension = c(ncol = ncol, nrow = nrow),
+       extent = c(xmin = extent[[1]], xmax = extent[[2]], ymin = extent[[3]],
+                  ymax = extent[[4]]))
+}
 reference <- list(
   coord_centre_ = list(list(4L, c(0, 1)), c(0.125, 0.375, 0.625, 0.875)),
   coord_from_index_ = list(list(10L, c(0, 100), c(0L, 9L, 10L)), c(5, 95, NA)),
@@ -76,6 +111,10 @@ reference <- list(
     list(10L, c(0, 100), c(95, 100.1, NaN)),
     c(0, NA, NaN)
   ),
+  axis_centres_ = list(list(4, c(0, 1)), c(0.125, 0.375, 0.625, 0.875)),
+  axis_index_centres_ = list(list(10, c(0, 100), c(0, 9, 10, -1)),
+                             c(5, 95, NA, NA)),
+  axis_indices_ = list(list(10, c(0L, 100L), c(95L, 101L)), c(0, NA)),
   row_from_y_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(3, 0, 3.1)), c(0, 2, NA)),
   col_from_x_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0, 4, 4.1)), c(0, 3, NA)),
   cell_from_xy_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4), c(2, 0), NULL),
@@ -87,72 +126,32 @@ reference <- list(
   y_from_row_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0, 3)), c(2.5, NA)),
   xy_from_cell_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(5, 12)),
                        cbind(x = c(1.5, NA), y = c(1.5, NA))),
-  axis_centres_ = list(list(4, c(0, 1)), c(0.125, 0.375, 0.625, 0.875)),
-  axis_index_centres_ = list(list(10, c(0, 100), c(0, 9, 10, -1)),
-                             c(5, 95, NA, NA)),
-  axis_indices_ = list(list(10, c(0L, 100L), c(95L, 101L)), c(0, NA))
-)
-# The routines of regions (src/region.cpp), with a reference call each, swept
-# over a pool of their own: a dimension, extents and regions on, across and
-# beyond it, the region of every double, a window, the modes "in" and "a",
-# and what they refuse.
-reference <- c(reference, list(
   window_from_extent_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3),
-                                  "out"), c(0, 0, 2, 2)),
+                                  "out"),
+                             c(col = 0, row = 0, ncol = 2, nrow = 2)),
   extent_from_window_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 0, 2, 2)),
-                             c(1, 3, 1, 3)),
+                             c(xmin = 1, xmax = 3, ymin = 1, ymax = 3)),
   align_extent_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(-0.6, 2, 1, 3.6),
-                            "near"), c(-1, 2, 1, 4)),
+                            "near"),
+                       c(xmin = -1, xmax = 2, ymin = 1, ymax = 4)),
   crop_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3), "in"),
-                    c(1, 2, 1, 2, 1, 3)),
+                    grid_result(1, 2, c(1, 2, 1, 3))),
   cells_in_extent_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3),
-                               "out"), c(0, 1, 4, 5))
-))
-region_routines <- c("window_from_extent_", "extent_from_window_",
-                     "align_extent_", "crop_grid_", "cells_in_extent_")
-pool <- c(pool, list(
-  `c(-1, 2.5, 0.5, 9)` = c(-1, 2.5, 0.5, 9),
-  `c(-1e308, 1e308, -1e308, 1e308)` = c(-1e308, 1e308, -1e308, 1e308),
-  `c(1L, 1L, 2L, 2L)` = c(1L, 1L, 2L, 2L),
-  `"in"` = "in"
-))
-region_pool <- pool_of(c(
-  "NULL", "c(4L, 3L)", "c(3L, 0L)", "c(0, 4, 0, 3)", "c(0, 4, 3, 3)",
-  "c(-1, 2.5, 0.5, 9)", "c(-1e308, 1e308, -1e308, 1e308)",
-  "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "c(1L, 1L, 2L, 2L)",
-  "\"in\"", "\"a\""
-))
-if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) {
-  region_pool <- pool_of(c(
-    "NULL", "c(4L, 3L)", "c(0, 4, 0, 3)", "c(-1, 2.5, 0.5, 9)",
-    "c(-1e308, 1e308, -1e308, 1e308)", "c(1L, 1L, 2L, 2L)", "\"in\""
-  ))
-}
-swept_before_regions <- swept_pool
-swept_pool <- function(routine) {
-  if (routine %in% region_routines) region_pool else swept_before_regions(routine)
-}
-# Neighbours, maps between grids and counts of points in cells. The count
-# takes six arguments: swept over a pool of five objects (four under
-# valgrind), 5^6 calls rather than 9^6, which still holds a valid and a bad
-# grid, points of every kind of double, a matrix and NULL.
-reference <- c(reference, list(
+                               "out"), c(0, 1, 4, 5)),
   adjacent_cells_ = list(list(c(4L, 3L), c(5, 12), "rook", FALSE),
                          matrix(c(1, NA, 4, NA, 6, NA, 9, NA), 2,
                                 dimnames = list(NULL, c("N", "W", "E", "S")))),
-  cell_from_cell_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(5, 12), c(2L, 1L),
-                              c(0, 4, 0, 3)), c(0, NA)),
+  cell_from_cell_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(5, 12),
+                              list(dimension = c(2L, 1L),
+                                   extent = c(0, 4, 0, 3))), c(0, NA)),
   aggregate_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(2L, 1L)),
-                         c(2, 3, 0, 4, 0, 3)),
+                         grid_result(2, 3, c(0, 4, 0, 3))),
   disaggregate_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(2L, 1L)),
-                            c(8, 3, 0, 4, 0, 3)),
+                            grid_result(8, 3, c(0, 4, 0, 3))),
   count_in_cells_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4, 9), c(2, 0, 0),
                               NULL, NULL, NULL),
                          structure(matrix(c(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1),
-                                          3), left_out = 1))
-))
-# The routines of polygons and lines (src/polygons.cpp, src/lines.cpp).
-reference <- c(reference, list(
+                                          3), left_out = 1)),
   cells_in_polygons_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
                                  list(c(0, 2, 0), c(0, 0, 2), c(0L, 3L), 1L,
                                       FALSE), "fraction"),
@@ -160,44 +159,30 @@ reference <- c(reference, list(
                                       fraction = c(0.5, 1, 0.5))),
   cells_along_lines_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
                                  list(c(0, 3), c(3, 0), c(0L, 2L), 1L)),
-                            structure(c(0, 5, 10, 11), id = c(1L, 1L, 1L, 1L)))
-))
-tiny_pool <- pool_of(c(
-  "NULL", "c(4L, 3L)", "c(0, 4, 0, 3)",
-  "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)", "matrix(1:4, 2)"
-))
-if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) tiny_pool <- tiny_pool[-5L]
-# The count with the counts it adds to takes seven: 5^7 calls, or under
-# valgrind, where each costs a hundredfold, 3^7 of a valid grid and NULL,
-# fewer than the 4^6 of six arguments; the suite there passes it points of
-# every kind.
-tinier_pool <- tiny_pool
-if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) tinier_pool <- tiny_pool[1:3]
-swept_pool <- local({
-  fewer_arguments <- swept_pool
-  function(routine) {
-    if (arities[[routine]] >= 7L) {
-      tinier_pool
-    } else if (arities[[routine]] >= 6L) {
-      tiny_pool
-    } else {
-      fewer_arguments(routine)
-    }
-  }
-})
-
-# Tiles of a grid: three arguments, swept over the pool of the routines of
-# R's functions.
-reference <- c(reference, list(
+                            structure(c(0, 5, 10, 11), id = c(1L, 1L, 1L, 1L))),
+  # The layer's reading of a call: NULL for any call but a grid function's.
+  positional_args_ = list(list(quote(f(1)), function(a) NULL,
+                               new.env(), NULL), NULL),
   tile_windows_ = list(list(c(4L, 3L), c(3L, 2L), 1L),
                        matrix(c(0, 2, 0, 2, 0, 0, 1, 1, 4, 2, 4, 2, 3, 3, 2, 2),
                               4, dimnames = list(NULL, c("col", "row", "ncol",
                                                          "nrow"))))
-))
+)
 
 missing_reference <- setdiff(names(arities), names(reference))
 if (length(missing_reference) > 0L) {
   stop("no reference call for ", toString(missing_reference))
+}
+unknown_reference <- setdiff(names(reference), names(arities))
+if (length(unknown_reference) > 0L) {
+  stop("a reference call for no registered routine: ",
+       toString(unknown_reference))
+}
+wrong_arity <- names(reference)[lengths(lapply(reference, `[[`, 1L)) !=
+                                  arities[names(reference)]]
+if (length(wrong_arity) > 0L) {
+  stop("a reference call with the wrong number of arguments for ",
+       toString(wrong_arity))
 }
 
 # The errors a call may end in: the library's own checks, R's accessors
@@ -246,7 +231,12 @@ good_range <- vapply(seq_along(pool), function(i) {
   real_storage[[i]] && sizes[[i]] >= 2 && all(is.finite(x[1:2])) &&
     x[[1]] < x[[2]]
 }, TRUE)
-addresses <- vapply(pool, rlang::obj_address, "")
+# The addresses of each pool object and of the elements of a list, none of
+# which a result may be.
+addresses <- lapply(pool, function(x) {
+  c(rlang::obj_address(x),
+    if (is.list(x)) vapply(x, rlang::obj_address, ""))
+})
 
 # The length of the result for the pool objects picked as the arguments, or
 # NA where the call must end in an error: the library coerces nothing,
@@ -275,12 +265,41 @@ call_routine <- function(routine, args) {
   do.call(.Call, c(list(routine), args, list(PACKAGE = "kelbim")), quote = TRUE)
 }
 
-# What a routine of R's functions may give: a fault report that R's side
-# turns into a kelbim_error with a whole message, or a fresh double vector
-# without attributes but the dimensions and names of a matrix, the same when
-# called again. It never raises, but for a wrong number of arguments.
-report_fields <- c("kind", "problem", "argument", "other", "element",
+# What a routine of R's functions may give: a fault report (a list of class
+# kelbim_fault) that R's side turns into a kelbim_error with a whole message;
+# a fresh double vector without attributes but the dimensions, dimnames or
+# names of its result, or left_out; or a grid, list(dimension, extent), of
+# two such named doubles; the same when called again. It never raises, but
+# for a wrong number of arguments.
+report_fields <- c("kind", "problem", "argument", "other", "name", "element",
                    "value", "limit", "object")
+result_attributes <- c("dim", "dimnames", "names", "left_out", "id",
+                       "fraction")
+fault_problem <- function(v) {
+  if (!identical(names(unclass(v)), report_fields)) {
+    return(paste("gave a fault report with the fields",
+                 toString(names(unclass(v)))))
+  }
+  err <- tryCatch(kelbim:::abort_fault(v, quote(f())), error = identity)
+  message <- conditionMessage(err)
+  if (!inherits(err, "kelbim_error") ||
+      inherits(err, "kelbim_error_internal") || length(message) != 1L ||
+      grepl("{", message, fixed = TRUE)) {
+    return(paste("gave a report R cannot word:", message))
+  }
+  NULL
+}
+double_problem <- function(v, pick) {
+  if (typeof(v) != "double" || is.object(v) ||
+      !all(names(attributes(v)) %in% result_attributes)) {
+    return(paste0("gave a ", typeof(v), " with attributes (",
+                  toString(names(attributes(v))), ")"))
+  }
+  if (rlang::obj_address(v) %in% unlist(addresses[pick])) {
+    return("returned one of its arguments")
+  }
+  NULL
+}
 layer_problem <- function(routine, pick, args, out) {
   if (length(pick) != arities[[routine]]) {
     return(if (is.null(out$error) || !is_known_error(out$error)) {
@@ -291,30 +310,29 @@ layer_problem <- function(routine, pick, args, out) {
     return(paste("raised:", out$error))
   }
   v <- out$value
-  if (is.list(v)) {
-    if (!identical(names(v), report_fields)) {
-      return("gave a list that is not a fault report")
+  if (inherits(v, "kelbim_fault")) {
+    return(fault_problem(v))
+  }
+  # The layer's reading of a call finds no call of a grid function here.
+  if (routine == "positional_args_") {
+    return(if (!is.null(v)) "read arguments from no call of a grid function")
+  }
+  problem <- if (is.list(v)) {
+    if (is.object(v) || !identical(names(v), c("dimension", "extent")) ||
+        !identical(names(attributes(v)), "names") ||
+        !identical(names(v$dimension), c("ncol", "nrow")) ||
+        !identical(names(v$extent), c("xmin", "xmax", "ymin", "ymax"))) {
+      "gave a list that is neither a fault report nor a grid"
+    } else {
+      double_problem(v$dimension, pick) %||% double_problem(v$extent, pick)
     }
-    err <- tryCatch(kelbim:::abort_fault(v, quote(f())), error = identity)
-    message <- conditionMessage(err)
-    if (!inherits(err, "kelbim_error") || length(message) != 1L ||
-        grepl("{", message, fixed = TRUE)) {
-      return(paste("gave a report R cannot word:", message))
-    }
-    return(NULL)
+  } else {
+    double_problem(v, pick)
   }
-  if (typeof(v) != "double" ||
-      !all(names(attributes(v)) %in% c("dim", "dimnames", "left_out"))) {
-    return(paste0("gave a ", typeof(v), " with attributes (",
-                  toString(names(attributes(v))), ")"))
+  if (is.null(problem) && !identical(call_routine(routine, args), v)) {
+    problem <- "gave another result when called again"
   }
-  if (rlang::obj_address(v) %in% addresses[pick]) {
-    return("returned one of its arguments")
-  }
-  if (!identical(call_routine(routine, args), v)) {
-    return("gave another result when called again")
-  }
-  NULL
+  problem
 }
 
 `%||%` <- function(a, b) if (is.null(a)) b else a
@@ -358,7 +376,7 @@ judge <- function(routine, pick) {
       " with attributes (", toString(names(attributes(out$value))),
       ") for a plain double of length ", expected
     )
-  } else if (rlang::obj_address(out$value) %in% addresses[pick]) {
+  } else if (rlang::obj_address(out$value) %in% unlist(addresses[pick])) {
     "returned one of its arguments"
   } else if (!identical(call_routine(routine, args), out$value)) {
     "gave another result when called again"
