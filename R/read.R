@@ -260,18 +260,29 @@ spatraster_grid <- function(x, fault, extent = TRUE) {
   # Versions of terra before is.rotated() read no rotated grids.
   rotated <- asNamespace("terra")[["is.rotated"]]
   if (!is.null(rotated) && any(rotated(x))) fault("rotated")
-  p <- attr(x, "pntr") %||% attr(x, "ptr")
-  if (!is.environment(p)) {
+  ncol <- spat_method(x, "ncol")
+  nrow <- spat_method(x, "nrow")
+  if (is.null(ncol) || is.null(nrow)) {
     return(spatraster_public(x, extent))
   }
-  ncol <- get0("ncol", p, inherits = FALSE) %||% p$ncol
-  nrow <- get0("nrow", p, inherits = FALSE) %||% p$nrow
   dimension <- c(ncol(), nrow())
   if (!extent) {
     return(dimension)
   }
   list(dimension = dimension,
        extent = as.vector(terra::ext(x))[c("xmin", "xmax", "ymin", "ymax")])
+}
+
+# The method `name` of a SpatRaster's C++ object, NULL where kelbim finds
+# no such object: taken from the object's environment where terra has set
+# it up, which is quick, or set up by `$`.
+spat_method <- function(x, name) {
+  p <- attr(x, "pntr") %||% attr(x, "ptr")
+  if (!is.environment(p)) {
+    return(NULL)
+  }
+  get0(name, p, inherits = FALSE) %||% p[[name]] %||%
+    tryCatch(eval(call("$", p, name)), error = function(e) NULL)
 }
 
 # The same through terra's public accessors alone.

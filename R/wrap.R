@@ -13,7 +13,13 @@ round_the_globe <- 0.0015
 # do not wrap.
 wraps_round <- function(x, call) {
   if (inherits(x, "SpatRaster")) {
-    return(isTRUE(terra::is.lonlat(x, global = TRUE, warn = FALSE)))
+    # terra's is.lonlat(x, global = TRUE), through the methods it calls.
+    lonlat <- spat_method(x, "isLonLat")
+    global <- spat_method(x, "isGlobalLonLat")
+    if (is.null(lonlat) || is.null(global)) {
+      return(isTRUE(terra::is.lonlat(x, global = TRUE, warn = FALSE)))
+    }
+    return(isTRUE(lonlat()) && isTRUE(global()))
   }
   lonlat <- if (inherits(x, "BasicRaster")) {
     raster::isLonLat(x)
