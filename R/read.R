@@ -50,29 +50,29 @@ layer <- function(routine, env, positional = TRUE) {
   call <- sys.call(-1L)
   fun <- sys.function(-1L)
   v <- if (positional) .Call(positional_args_, call, fun, env, NULL)
-  labels <- NULL
+  grid <- NULL
   if (is.null(v) && positional &&
       eval(quote(!missing(dimension) && is.object(dimension)), env)) {
-    # A grid object, read here, with the other arguments by position.
-    v <- object_args(call, fun, env)
-    labels <- object_labels
+    # A grid object, read once, here, for the other arguments by position
+    # or for R's reading of them.
+    d <- env[["dimension"]]
+    grid <- grid_object(d, call, extent = "extent" %in% names(formals(fun)))
+    v <- object_args(call, fun, env, d, grid)
   }
   if (!is.null(v)) {
     # A routine of points takes the columns of a table of points last.
     if (length(v) < routine$numParameters) v <- c(v, list(NULL))
-    return(invoke(routine, v, call, labels))
+    return(invoke(routine, v, call, if (!is.null(grid)) object_labels))
   }
-  read_layer(routine, env, call, fun, parent.frame(2L))
+  read_layer(routine, env, call, fun, parent.frame(2L), grid)
 }
 
 # The arguments of a call of `fun` whose frame is `env` that gives a grid
-# object as `dimension` and every other argument by position, as
-# positional_args_ reads them; NULL for any other call. Only `wrap` takes a
-# value of the grid object's besides its grid.
-object_args <- function(call, fun, env) {
+# object `d`, read as `grid`, as `dimension` and every other argument by
+# position, as positional_args_ reads them; NULL for any other call. Only
+# `wrap` takes a value of the grid object's besides its grid.
+object_args <- function(call, fun, env, d, grid) {
   names <- names(formals(fun))
-  d <- env[["dimension"]]
-  grid <- grid_object(d, call, extent = "extent" %in% names)
   v <- .Call(positional_args_, call, fun, env, grid)
   wrap <- match("wrap", names)
   if (!is.null(v) && !is.na(wrap) && is.null(v[[wrap]])) {
@@ -86,10 +86,11 @@ object_labels <- c("dimension$dimension" = "dimension",
                    "dimension$extent" = "dimension")
 
 # The same for any call: `call` is the user's call of `fun`, made from the
-# frame `caller`. With a NULL routine, the arguments so read, as
-# call_args() gives them.
-read_layer <- function(routine, env, call, fun, caller) {
-  args <- call_args(fun, env, call, caller)
+# frame `caller`, and `grid`, when not NULL, the grid object in `dimension`
+# read already. With a NULL routine, the arguments so read, as call_args()
+# gives them.
+read_layer <- function(routine, env, call, fun, caller, grid = NULL) {
+  args <- call_args(fun, env, call, caller, grid)
   if (is.null(routine)) {
     return(args)
   }
@@ -120,12 +121,13 @@ invoke <- function(routine, v, call, labels = NULL) {
 # routine: a list of `values`, one per argument of the routine (the
 # function's own, then the columns of a table of points where it takes
 # points), and `labels`, the names by which faults name what the user passed.
-# `caller` is the frame the function was called from.
+# `caller` is the frame the function was called from; `grid`, when not
+# NULL, the grid object in `dimension` read already.
 #
 # When `dimension` is a grid whole, `extent` must be left out, and the
 # arguments given by position after the grid move up one place, into the
 # places that `extent` leaves; those the user named keep their places.
-call_args <- function(fun, env, call, caller) {
+call_args <- function(fun, env, call, caller, grid = NULL) {
   formals <- formals(fun)
   names <- names(formals)
   written <- as.list(call)[-1L]
@@ -153,8 +155,8 @@ call_args <- function(fun, env, call, caller) {
   whole <- names[1L] == "dimension" && !is.null(values$dimension) &&
     (!is.atomic(values$dimension) || is.object(values$dimension))
   if (whole) {
-    grid <- grid_object(values$dimension, call,
-                        extent = "extent" %in% names)
+    grid <- grid %||% grid_object(values$dimension, call,
+                                  extent = "extent" %in% names)
     if ("extent" %in% names) {
       values <- shifted(values, names, named, at, call, grid)
     }
