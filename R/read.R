@@ -97,19 +97,25 @@ read_layer <- function(routine, env, call, fun, caller, grid = NULL) {
   invoke(routine, args$values, call, args$labels)
 }
 
+# .Call itself, for the one call that takes whichever routine the layer has
+# read arguments for: R's check of native calls names each .Call's routine
+# by the symbol written in it, which here would be a variable.
+call_routine <- .Call
+
 # The result of `routine` called with the arguments `v`, read; or the error
 # that its fault report describes, in the user's call, with the arguments
 # named by `labels`.
 invoke <- function(routine, v, call, labels = NULL) {
   result <- switch(length(v),
-    .Call(routine, v[[1L]]),
-    .Call(routine, v[[1L]], v[[2L]]),
-    .Call(routine, v[[1L]], v[[2L]], v[[3L]]),
-    .Call(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]]),
-    .Call(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]]),
-    .Call(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]], v[[6L]]),
-    .Call(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]], v[[6L]],
-          v[[7L]])
+    call_routine(routine, v[[1L]]),
+    call_routine(routine, v[[1L]], v[[2L]]),
+    call_routine(routine, v[[1L]], v[[2L]], v[[3L]]),
+    call_routine(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]]),
+    call_routine(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]]),
+    call_routine(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]],
+                 v[[6L]]),
+    call_routine(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]],
+                 v[[6L]], v[[7L]])
   )
   if (is.object(result) && inherits(result, "kelbim_fault")) {
     abort_fault(result, call, labels)

@@ -9,9 +9,7 @@ test_that("the axis routines lead the table, and R calls every routine right", {
   found <- character()
   walk <- function(e) {
     if (is.call(e)) {
-      # The layer's one call of whichever routine it reads arguments for.
-      if (identical(e[[1L]], quote(.Call)) &&
-          !identical(e[[2L]], quote(routine))) {
+      if (identical(e[[1L]], quote(.Call))) {
         name <- as.character(e[[2L]])
         found <<- c(found, sprintf("%s/%d", name, length(e) - 2L))
       }
