@@ -250,9 +250,14 @@ test_that("every function that reads an extent refuses cells of no finite width"
       "`fact` makes blocks that reach past the largest double: the coarser",
       "grid's xmax would be Inf."))
   ), "blocks past the largest double")
-  # Wide grids whose width is a double are read as any other.
-  big <- list(dimension = d, extent = c(-8e307, 8e307, -1e308, 5e307))
-  expect_identical(cell_from_xy(big, c(-7e307, 7e307, 0), c(4e307, -9e307, 0)),
+  # Wide grids whose width is a double are read as any other. The bounds
+  # are powers of two, the same double on every platform; R reads a decimal
+  # such as 8e307 in the platform's long double, a bit apart on some, and a
+  # bound a bit apart moves the rows of so wide a grid. The points lie far
+  # from every row's and column's bounds.
+  big <- list(dimension = d, extent = c(-1, 1, -1, 1) * 2^1022)
+  expect_identical(cell_from_xy(big, c(-0.9, 0.9, 0.1) * 2^1022,
+                                c(0.9, -0.9, -0.1) * 2^1022),
                    c(0, 11, 6))
   expect_true(all(is.finite(xy_from_cell(big, 0:11))))
   expect_identical(cell_from_xy(big, xy_from_cell(big, 0:11)), as.double(0:11))
