@@ -148,11 +148,16 @@ test_that("nc.shp: no county twice in a cell, terra agrees on centres, fractions
   cell_area <- prod(terra::res(r))
   expect_true(all(abs(tapply(f$fraction, f$id, sum) * cell_area -
                         tapply(area, feature, sum)) < 1e-9 * tapply(area, feature, sum)))
-  exact <- as.data.frame(terra::cells(r, v, exact = TRUE))
+  # terra weighs the cells of a longitude/latitude grid by their area on
+  # the globe, up to some 7e-5 apart from the plane's; kelbim's grids are
+  # planes, and on a plane terra's weights are kelbim's fractions.
+  planar <- v
+  terra::crs(planar) <- ""
+  flat <- terra::rast(terra::ext(v), ncols = 500, nrows = 200, crs = "")
+  exact <- as.data.frame(terra::cells(flat, planar, exact = TRUE))
   m <- match(paste(f$id, f$cell), paste(exact[, 1], exact[, 2] - 1))
   expect_false(anyNA(m))
-  # terra's weights miss the exact areas by up to about 2e-5 of a cell.
-  expect_lt(max(abs(f$fraction - exact[m, 3])), 1e-4)
+  expect_lt(max(abs(f$fraction - exact[m, 3])), 1e-6)
 })
 
 test_that("bad polygons and rules are refused with classed errors", {
