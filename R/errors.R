@@ -60,9 +60,9 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "points", "geometry", "`{argument}`, {type}, holds {other} geometries; points are taken as sf's POINT or terra's \"points\" geometries only.",
   "points", "names", "`{argument}` has columns named {names}: which are {other} is ambiguous.",
   # Regions of a grid.
-  "snap", "type", "`{argument}` must be \"out\", \"in\" or \"near\", not {type}.",
-  "snap", "length", "`{argument}` must be a single string, \"out\", \"in\" or \"near\", not {value} strings.",
-  "snap", "value", "`{argument}` must be \"out\", \"in\" or \"near\".",
+  "snap", "type", "`{argument}` must be {choices}, not {type}.",
+  "snap", "length", "`{argument}` must be a single string, {choices}, not {value} strings.",
+  "snap", "value", "`{argument}` must be {choices}.",
   "window", "type", "`{argument}` must be numeric, c(col, row, ncol, nrow), not {type}.",
   "window", "length", "`{argument}` must have length 4, c(col, row, ncol, nrow), not {value}.",
   "window", "names", "`{argument}` must be named c(col, row, ncol, nrow), in any order, or not named; its names: {names}.",
@@ -74,9 +74,9 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "region", "empty", "`{argument}` holds no cell of the grid with snap = \"{other}\", so there is no grid to crop.",
   "region", "long", "`{argument}` holds {value} cells with snap = \"{other}\", more than an R vector can hold ({limit}).",
   # Neighbours, maps between grids and counts.
-  "directions", "type", "`{argument}` must be \"queen\", \"rook\" or \"bishop\", not {type}.",
-  "directions", "length", "`{argument}` must be a single string, \"queen\", \"rook\" or \"bishop\", not {value} strings.",
-  "directions", "value", "`{argument}` must be \"queen\", \"rook\" or \"bishop\".",
+  "directions", "type", "`{argument}` must be {choices}, not {type}.",
+  "directions", "length", "`{argument}` must be a single string, {choices}, not {value} strings.",
+  "directions", "value", "`{argument}` must be {choices}.",
   "flag", "type", "`{argument}` must be TRUE or FALSE, not {type}.",
   "flag", "length", "`{argument}` must be a single TRUE or FALSE, not {value} values.",
   "flag", "value", "`{argument}` must be TRUE or FALSE, not NA.",
@@ -118,9 +118,9 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "lines", "columns", "`{argument}` must be a numeric matrix of two columns, x and y; it is {type} with {value} columns.",
   "lines", "coordinates", "`{argument}` must have finite coordinates; line {element} has a point at {value}.",
   "lines", "layout", "`{argument}` is not a list of lines as kelbim lays them out.",
-  "rule", "type", "`{argument}` must be \"centre\", \"touched\" or \"fraction\", not {type}.",
-  "rule", "length", "`{argument}` must be a single string, \"centre\", \"touched\" or \"fraction\", not {value} strings.",
-  "rule", "value", "`{argument}` must be \"centre\", \"touched\" or \"fraction\".",
+  "rule", "type", "`{argument}` must be {choices}, not {type}.",
+  "rule", "length", "`{argument}` must be a single string, {choices}, not {value} strings.",
+  "rule", "value", "`{argument}` must be {choices}.",
   # Pictures, and arguments left out.
   "plot", "size", "`{argument}` describes {value} cells, too many to draw legibly; the plot functions draw at most {limit}.",
   "missing", "missing", "`{argument}` is missing, with no default."
@@ -172,7 +172,8 @@ abort_internal <- function(fields, call) {
 }
 
 # The message with each {field} replaced by that field: numbers with all
-# their digits, names quoted and joined ("none" for no names). NULL when the
+# their digits, names quoted and joined ("none" for no names), the choices
+# of a string quoted and joined by "or". NULL when the
 # message needs a field that `fields` lacks.
 fill <- function(message, fields) {
   needed <- regmatches(message, gregexpr("\\{[a-z]+\\}", message))[[1L]]
@@ -187,6 +188,12 @@ fill <- function(message, fields) {
     } else if (pattern == "{names}") {
       if (length(value) == 0L) "none" else {
         paste(encodeString(value, quote = "\""), collapse = ", ")
+      }
+    } else if (pattern == "{choices}") {
+      quoted <- encodeString(value, quote = "\"")
+      n <- length(quoted)
+      if (n < 2L) quoted else {
+        paste(paste(quoted[-n], collapse = ", "), "or", quoted[n])
       }
     } else {
       paste(value, collapse = ", ")

@@ -19,7 +19,7 @@ bool fail(Fault *fault, const char *kind, const char *problem,
           const char *argument, SEXP object, double element = 0,
           double value = 0, double limit = 0, const char *name = nullptr) {
   *fault = {kind,    problem, argument, nullptr, object,
-            element, value,   limit,    name};
+            element, value,   limit,    name,    nullptr, 0};
   return false;
 }
 
@@ -182,18 +182,24 @@ bool bounds_by_name(SEXP range, int *lo, int *hi) {
 // is not one string, "value" when it is none of them (NA included).
 bool one_of(SEXP x, const char *kind, const char *argument,
             const char *const *choices, int n, int *choice, Fault *fault) {
+  int found = -1;
   if (TYPEOF(x) != STRSXP || OBJECT(x)) {
-    return fail(fault, kind, "type", argument, x);
-  }
-  if (!of_length(x, 1, kind, argument, fault)) return false;
-  const SEXP s = STRING_ELT(x, 0);
-  for (int i = 0; s != NA_STRING && i < n; i++) {
-    if (strcmp(CHAR(s), choices[i]) == 0) {
-      *choice = i;
-      return true;
+    fail(fault, kind, "type", argument, x);
+  } else if (of_length(x, 1, kind, argument, fault)) {
+    const SEXP s = STRING_ELT(x, 0);
+    for (int i = 0; s != NA_STRING && i < n; i++) {
+      if (strcmp(CHAR(s), choices[i]) == 0) found = i;
     }
+    if (found < 0) fail(fault, kind, "value", argument, x);
   }
-  return fail(fault, kind, "value", argument, x);
+  if (found >= 0) {
+    *choice = found;
+    return true;
+  }
+  // The fault names the choices, for the message to list them.
+  fault->choices = choices;
+  fault->n_choices = n;
+  return false;
 }
 
 // The four numbers of an extent, c(xmin, xmax, ymin, ymax), by position or
@@ -389,8 +395,9 @@ bool read_points(SEXP a, const char *a_name, SEXP b, const char *b_name,
 }
 
 SEXP fault_report(const Fault &fault) {
-  const char *names[] = {"kind",  "problem", "argument", "other",  "name",
-                         "element", "value", "limit",    "object", ""};
+  const char *names[] = {"kind",    "problem", "argument", "other",
+                         "name",    "element", "value",    "limit",
+                         "object",  "choices", ""};
   const auto string = [](const char *s) {
     return s ? Rf_mkString(s) : R_NilValue;
   };
@@ -404,6 +411,13 @@ SEXP fault_report(const Fault &fault) {
   SET_VECTOR_ELT(report, 6, Rf_ScalarReal(fault.value));
   SET_VECTOR_ELT(report, 7, Rf_ScalarReal(fault.limit));
   SET_VECTOR_ELT(report, 8, fault.object);
+  if (fault.choices) {
+    SEXP choices = Rf_allocVector(STRSXP, fault.n_choices);
+    SET_VECTOR_ELT(report, 9, choices);
+    for (int i = 0; i < fault.n_choices; i++) {
+      SET_STRING_ELT(choices, i, Rf_mkChar(fault.choices[i]));
+    }
+  }
   // The class tells a report from any result, lists included.
   Rf_setAttrib(report, R_ClassSymbol, Rf_mkString("kelbim_fault"));
   Rf_unprotect(1);

@@ -43,6 +43,8 @@ struct Fault {
   double value;         // the value at fault, or the length found
   double limit;         // the bound it missed, or the length expected
   const char *name;     // the name of the element at fault, or nullptr
+  const char *const *choices; // the strings the argument may be, or nullptr
+  int n_choices;              // how many
 };
 
 // Numbers where they lie in an R vector: doubles, or integers (logical NA

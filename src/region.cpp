@@ -186,7 +186,8 @@ bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
 // more than a vector holds.
 SEXP region_fault(const char *problem, SEXP region, Snap mode, double cells) {
   const Fault fault = {"region", problem, "region", snap_name(mode),
-                       region,   0,       cells,    R_XLEN_T_MAX, nullptr};
+                       region,   0,       cells,    R_XLEN_T_MAX, nullptr,
+                       nullptr,  0};
   return fault_report(fault);
 }
 

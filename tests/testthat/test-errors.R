@@ -107,7 +107,8 @@ test_that("every message of the table reads as English when filled", {
   # Fields as a report carries them; `type` and `names` come from the
   # object, an integer vector with names or NULL.
   fields <- list(argument = "x", other = "y", name = "ncol", element = 2,
-                 value = 3, limit = 4, named = ", named \"a\", \"b\"")
+                 value = 3, limit = 4, named = ", named \"a\", \"b\"",
+                 choices = c("out", "in", "near"))
   objects <- list(c(a = 1L, b = 2L), NULL)
   problems <- character()
   for (object in objects) {

@@ -272,7 +272,7 @@ call_routine <- function(routine, args) {
 # two such named doubles; the same when called again. It never raises, but
 # for a wrong number of arguments.
 report_fields <- c("kind", "problem", "argument", "other", "name", "element",
-                   "value", "limit", "object")
+                   "value", "limit", "object", "choices")
 result_attributes <- c("dim", "dimnames", "names", "left_out", "id",
                        "fraction")
 fault_problem <- function(v) {
