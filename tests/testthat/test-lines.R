@@ -79,11 +79,11 @@ test_that("lines come as sf, sfc, SpatVector, matrices and lists alike", {
   l1 <- cbind(c(0.1, 7.3, 5.9), c(0.2, 0.7, 5.1))
   l2 <- cbind(c(-2, 3), c(1, 1))
   expected <- cells_along_lines(d, e, list(l1, l2))
-  skip_if_not_installed("sf")
+  skip_without_peer("sf")
   sfc <- sf::st_sfc(sf::st_linestring(l1), sf::st_multilinestring(list(l2)))
   expect_identical(cells_along_lines(d, e, sfc), expected)
   expect_identical(cells_along_lines(d, e, sf::st_sf(geometry = sfc)), expected)
-  skip_if_not_installed("terra")
+  skip_without_peer("terra")
   r <- terra::rast(ncols = d[1], nrows = d[2], extent = terra::ext(e))
   expect_identical(cells_along_lines(r, terra::vect(sfc)), expected)
 })
@@ -99,7 +99,7 @@ test_that("bad lines are refused with classed errors", {
     expect_error(eval(case), class = "kelbim_error_lines")
   }
   expect_error(cells_along_lines(d, e), class = "kelbim_error_missing")
-  skip_if_not_installed("sf")
+  skip_without_peer("sf")
   expect_error(cells_along_lines(d, e, sf::st_sfc(sf::st_point(c(1, 1)))),
                class = "kelbim_error_lines")
 })

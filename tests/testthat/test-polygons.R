@@ -109,21 +109,21 @@ test_that("polygons come as sf, sfc, SpatVector, matrices and lists alike", {
   expect_identical(cells_in_polygons(list(dimension = d, extent = e),
                                      list(list(ring, hole), list(ring)),
                                      "fraction"), expected)
-  skip_if_not_installed("sf")
+  skip_without_peer("sf")
   sfc <- sf::st_sfc(sf::st_polygon(list(ring, hole)),
                     sf::st_multipolygon(list(list(ring))))
   expect_identical(cells_in_polygons(d, e, sfc, "fraction"), expected)
   expect_identical(cells_in_polygons(d, e, sf::st_sf(a = 1:2, geometry = sfc),
                                      "fraction"), expected)
-  skip_if_not_installed("terra")
+  skip_without_peer("terra")
   v <- terra::vect(sfc)
   r <- terra::rast(ncols = d[1], nrows = d[2], extent = terra::ext(e))
   expect_identical(cells_in_polygons(r, v, rule = "fraction"), expected)
 })
 
 test_that("nc.shp: no county twice in a cell, terra agrees on centres, fractions sum to areas", {
-  skip_if_not_installed("sf")
-  skip_if_not_installed("terra")
+  skip_without_peer("sf")
+  skip_without_peer("terra")
   nc <- sf::st_read(system.file("shape/nc.shp", package = "sf"), quiet = TRUE)
   v <- terra::vect(nc)
   r <- terra::rast(terra::ext(v), ncols = 500, nrows = 200)
@@ -179,7 +179,7 @@ test_that("bad polygons and rules are refused with classed errors", {
   }
   expect_error(cells_in_polygons(d, e, list(list(sq, rbind(sq, c(1, NaN))))),
                "feature 1 has a point at NaN")
-  skip_if_not_installed("sf")
+  skip_without_peer("sf")
   line <- sf::st_sfc(sf::st_linestring(sq))
   expect_error(cells_in_polygons(d, e, line), "LINESTRING geometries",
                class = "kelbim_error_polygons")
