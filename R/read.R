@@ -49,36 +49,28 @@ answer <- function(result, routine, env) {
 layer <- function(routine, env, positional = TRUE) {
   call <- sys.call(-1L)
   fun <- sys.function(-1L)
-  v <- if (positional) .Call(positional_args_, call, fun, env, NULL)
+  if (!positional) {
+    return(read_layer(routine, env, call, fun, parent.frame(2L)))
+  }
+  result <- .Call(positional_call_, routine, call, fun, env, NULL, NULL)
   grid <- NULL
-  if (is.null(v) && positional &&
+  if (is.null(result) &&
       eval(quote(!missing(dimension) && is.object(dimension)), env)) {
     # A grid object, read once, here, for the other arguments by position
     # or for R's reading of them.
     d <- env[["dimension"]]
-    grid <- grid_object(d, call, extent = "extent" %in% names(formals(fun)))
-    v <- object_args(call, fun, env, d, grid)
+    names <- names(formals(fun))
+    grid <- grid_object(d, call, extent = "extent" %in% names)
+    wrap <- if ("wrap" %in% names) wraps_round(d, call)
+    result <- .Call(positional_call_, routine, call, fun, env, grid, wrap)
   }
-  if (!is.null(v)) {
-    # A routine of points takes the columns of a table of points last.
-    if (length(v) < routine$numParameters) v <- c(v, list(NULL))
-    return(invoke(routine, v, call, if (!is.null(grid)) object_labels))
+  if (is.null(result)) {
+    return(read_layer(routine, env, call, fun, parent.frame(2L), grid))
   }
-  read_layer(routine, env, call, fun, parent.frame(2L), grid)
-}
-
-# The arguments of a call of `fun` whose frame is `env` that gives a grid
-# object `d`, read as `grid`, as `dimension` and every other argument by
-# position, as positional_args_ reads them; NULL for any other call. Only
-# `wrap` takes a value of the grid object's besides its grid.
-object_args <- function(call, fun, env, d, grid) {
-  names <- names(formals(fun))
-  v <- .Call(positional_args_, call, fun, env, grid)
-  wrap <- match("wrap", names)
-  if (!is.null(v) && !is.na(wrap) && is.null(v[[wrap]])) {
-    v[wrap] <- list(wraps_round(d, call))
+  if (is.object(result) && inherits(result, "kelbim_fault")) {
+    abort_fault(result, call, if (!is.null(grid)) object_labels)
   }
-  v
+  result
 }
 
 # The names of a grid object's parts in faults: the object itself.

@@ -83,9 +83,6 @@ cases <- list(
   aggregate_grid = list(quote(aggregate_grid(d, e, 2)),
                         quote(aggregate_grid(g, 2)),
                         quote(aggregate_grid(r, 2)), NULL),
-  count_in_cells = list(quote(count_in_cells(d, e, 6, 50)),
-                        quote(count_in_cells(g, 6, 50)),
-                        quote(count_in_cells(r, 6, 50)), NULL),
   tile_windows = list(quote(tile_windows(d, 10)),
                       quote(tile_windows(g, 10)),
                       quote(tile_windows(r, 10)), NULL)
@@ -93,8 +90,9 @@ cases <- list(
 
 median_us <- function(call) {
   if (is.null(call)) return(NA_real_)
+  # Without bench's record of allocations, which slows every one of them.
   m <- eval(substitute(bench::mark(call, min_iterations = 5000,
-                                   check = FALSE),
+                                   check = FALSE, memory = FALSE),
                        list(call = call)), env)
   as.numeric(m$median) * 1e6
 }

@@ -41,7 +41,7 @@ const R_CallMethodDef call_routines[] = {
     entry("axis_index_centres_",     &axis_index_centres_),
     entry("axis_indices_",           &axis_indices_),
     // The argument layer's common case.
-    entry("positional_args_",        &positional_args_),
+    entry("positional_call_",        &positional_call_),
     entry("row_from_y_",             &row_from_y_),
     entry("col_from_x_",             &col_from_x_),
     entry("cell_from_xy_",           &cell_from_xy_),

@@ -20,13 +20,34 @@ SEXP value_of(SEXP f, SEXP env) {
   return Rf_eval(sym, env);
 }
 
+// Element `name` of the list x, or nullptr.
+SEXP element(SEXP x, const char *name) {
+  SEXP names = Rf_getAttrib(x, R_NamesSymbol);
+  if (TYPEOF(x) != VECSXP || TYPEOF(names) != STRSXP) return nullptr;
+  for (R_xlen_t i = 0; i < XLENGTH(x); i++) {
+    if (strcmp(CHAR(STRING_ELT(names, i)), name) == 0) return VECTOR_ELT(x, i);
+  }
+  return nullptr;
+}
+
+// A value that the routine may take as it is: not an R object, which R's
+// side reads, nor a symbol, call or promise, which calling the routine
+// would evaluate.
+bool plain(SEXP v) {
+  const int type = TYPEOF(v);
+  return !OBJECT(v) && type != SYMSXP && type != LANGSXP && type != PROMSXP;
+}
+
 } // namespace
 
 extern "C" {
 
-SEXP positional_args_(SEXP call, SEXP fun, SEXP env, SEXP grid) {
+SEXP positional_call_(SEXP routine, SEXP call, SEXP fun, SEXP env, SEXP grid,
+                      SEXP wrap) {
+  SEXP arity = element(routine, "numParameters");
   if (TYPEOF(call) != LANGSXP || TYPEOF(fun) != CLOSXP ||
-      TYPEOF(env) != ENVSXP) {
+      TYPEOF(env) != ENVSXP || !arity || TYPEOF(arity) != INTSXP ||
+      XLENGTH(arity) != 1) {
     return R_NilValue;
   }
   int given = 0;
@@ -39,14 +60,22 @@ SEXP positional_args_(SEXP call, SEXP fun, SEXP env, SEXP grid) {
   }
   SEXP formals = FORMALS(fun);
   const int n = Rf_length(formals);
-  if (n < 2 || given < 1 || given > n || !named(formals, "dimension")) {
+  const int takes = INTEGER(arity)[0];
+  if (n < 2 || given < 1 || given > n || takes < n || takes > n + 1 ||
+      !named(formals, "dimension")) {
     return R_NilValue;
   }
   const bool shifts = named(CDR(formals), "extent");
   // With the extent left out, the last place takes no value given.
   if (shifts && given == n) return R_NilValue;
-  SEXP out = Rf_protect(Rf_allocVector(VECSXP, n));
-  for (int i = 0; i < n; i++) {
+  // .Call(routine, value, ...), the values in place of their expressions.
+  SEXP dot_call = Rf_protect(Rf_allocVector(LANGSXP, takes + 2));
+  SETCAR(dot_call, Rf_install(".Call"));
+  SEXP slot = CDR(dot_call);
+  SETCAR(slot, routine);
+  SEXP f = formals;
+  for (int i = 0; i < n; i++, f = CDR(f)) {
+    slot = CDR(slot);
     SEXP value = R_NilValue;
     if (i == 0 && grid != R_NilValue) {
       value = grid;
@@ -56,18 +85,21 @@ SEXP positional_args_(SEXP call, SEXP fun, SEXP env, SEXP grid) {
       const int from = shifts && i >= 2 && i <= given ? i - 1 : i;
       value = value_of(Rf_nthcdr(formals, from), env);
     }
-    // The grid must be a plain list, or read already; any other object is
-    // R's to read.
-    const bool plain = value && !OBJECT(value) &&
-                       (i != 0 || grid != R_NilValue || TYPEOF(value) == VECSXP);
-    if (!plain) {
+    if (value && value == R_NilValue && named(f, "wrap")) value = wrap;
+    // The grid must be a plain list, or read already.
+    const bool ok = value && plain(value) &&
+                    (i != 0 || grid != R_NilValue || TYPEOF(value) == VECSXP);
+    if (!ok) {
       Rf_unprotect(1);
       return R_NilValue;
     }
-    SET_VECTOR_ELT(out, i, value);
+    SETCAR(slot, value);
   }
+  // A routine of points takes the columns of a table of points last: none.
+  if (takes == n + 1) SETCAR(CDR(slot), R_NilValue);
+  SEXP result = Rf_eval(dot_call, R_BaseEnv);
   Rf_unprotect(1);
-  return out;
+  return result;
 }
 
 } // extern "C"

@@ -209,13 +209,14 @@ cases <- alist(
            error = conditionMessage),
   # The layer's native reading of a call with a grid whole and the other
   # arguments by position.
-  .Call("positional_args_", quote(cell_from_xy(g, 1, 2)), cell_from_xy,
+  .Call("positional_call_", getNativeSymbolInfo("cell_from_xy_", "kelbim"),
+        quote(cell_from_xy(g, 1, 2)), cell_from_xy,
         local({
           dimension <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
           extent <- 1
           x <- 2
           environment()
-        }), NULL, PACKAGE = "kelbim"),
+        }), NULL, NULL, PACKAGE = "kelbim"),
   # Polygons and lines, on results and on faults.
   .Call("cells_in_polygons_", c(40L, 30L), c(-5, 5, -5, 5),
         list(c(-4, 4, 0, -3), c(-4, -3, 4, 1), c(0L, 4L), 1L, FALSE),
