@@ -6,10 +6,9 @@
 #   Rscript bench/bench-calls.R [OUTPUT.md]
 #
 # Default output: bench/results-calls.md. Run it against the installed
-# package (R_LIBS selects which build); terra is optional. Each figure is the
-# median of bench::mark's timings of one call; "over the routine" is a
-# function's median minus that of the bare .Call of coord_centre_ for one
-# cell, which is what a call costs with nothing to read.
+# package (R_LIBS selects which build); terra is optional. "Over the
+# routine" is what a call takes beyond the bare .Call of coord_centre_ for
+# one cell, which is what a call costs with nothing to read.
 suppressPackageStartupMessages(library(kelbim))
 script <- sub("^--file=", "", grep("^--file=", commandArgs(), value = TRUE))
 source(file.path(dirname(script), "timing.R"))
@@ -88,30 +87,33 @@ cases <- list(
                       quote(tile_windows(r, 10)), NULL)
 )
 
-median_us <- function(call) {
-  if (is.null(call)) return(NA_real_)
-  # Without bench's record of allocations, which slows every one of them.
-  m <- eval(substitute(bench::mark(call, min_iterations = 5000,
-                                   check = FALSE, memory = FALSE),
-                       list(call = call)), env)
-  as.numeric(m$median) * 1e6
+# Paired samples, each the mean time of `calls` calls, the two sides timed
+# back to back in turn (bench/timing.R): "over" is the median over samples
+# of a call's time less the bare routine's, so that a slow spell of the
+# machine slows both alike; the whole calls are medians of their samples.
+bare <- quote(.Call(coord_centre_, 1L, c(0, 1)))
+paired <- function(call, calls) {
+  if (is.null(call)) return(c(NA_real_, NA_real_))
+  t <- time_samples(call, bare, env, calls = calls, reps = 15)
+  c(median(t$a) * 1e6, median(t$a - t$b) * 1e6)
 }
 
-base <- median_us(quote(.Call(coord_centre_, 1L, c(0, 1))))
+base <- median(time_samples(bare, bare, env, calls = 20000, reps = 5)$a) * 1e6
 rows <- character()
 for (name in names(cases)) {
   c <- cases[[name]]
   if (!with_terra) c[3:4] <- list(NULL)
-  t <- vapply(c, median_us, 0)
-  over <- t[1:2] - base
+  for (k in 1:4) if (!is.null(c[[k]])) eval(c[[k]], env)
+  over <- c(paired(c[[1]], 20000)[2], paired(c[[2]], 20000)[2])
+  t <- c(paired(c[[3]], 500)[1], paired(c[[4]], 500)[1])
   # SpatRaster: met when no slower than terra's call, where terra has one.
-  met <- c(over <= 3, if (is.na(t[4])) NA else t[3] <= t[4])
+  met <- c(over <= 3, if (is.na(t[2])) NA else t[1] <= t[2])
   shown <- ifelse(is.na(met), "—", ifelse(met, "yes", "**no**"))
   rows <- c(rows, sprintf(
     "| `%s` | %.1f µs (%s) | %.1f µs (%s) | %s (%s) | %s |", name,
     over[1], shown[1], over[2], shown[2],
-    if (is.na(t[3])) "—" else sprintf("%.1f µs", t[3]), shown[3],
-    if (is.na(t[4])) "—" else sprintf("%.1f µs", t[4])))
+    if (is.na(t[1])) "—" else sprintf("%.1f µs", t[1]), shown[3],
+    if (is.na(t[2])) "—" else sprintf("%.1f µs", t[2])))
   cat(rows[length(rows)], "\n")
 }
 
@@ -125,12 +127,15 @@ lines <- c(
   sprintf("Load average (1, 5, 15 min) before: %s; after: %s.", load_before,
           load_average()),
   "",
-  sprintf(paste("One-element calls on a grid of 95 x 90 cells, medians of",
-                "bench::mark (5000 calls or more each). The bare routine,",
-                "`.Call(coord_centre_, 1L, c(0, 1))`, takes %.2f µs; the",
-                "plain and list columns give what each call takes beyond it",
-                "(goal: 3 µs), the SpatRaster column the whole call (goal:",
-                "no more than terra's call for the same answer)."), base),
+  sprintf(paste("One-element calls on a grid of 95 x 90 cells, each timed",
+                "in 15 samples paired with the bare routine,",
+                "`.Call(coord_centre_, 1L, c(0, 1))`, which takes %.2f µs",
+                "(the timing loop's own cost included). The plain and list",
+                "columns give the median over samples of what a call takes",
+                "beyond the routine, in samples of 20000 calls (goal: 3 µs);",
+                "the SpatRaster and terra columns the median time of the",
+                "whole call, in samples of 500 (goal: no more than terra's",
+                "call for the same answer)."), base),
   "",
   "| function | plain vectors, over the routine (≤ 3 µs) | list grid, over the routine (≤ 3 µs) | SpatRaster (≤ terra) | terra's call |",
   "|---|---|---|---|---|",
