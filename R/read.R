@@ -65,7 +65,8 @@ layer <- function(routine, env, positional = TRUE) {
     result <- .Call(positional_call_, routine, call, fun, env, grid, wrap)
   }
   if (is.null(result)) {
-    return(read_layer(routine, env, call, fun, parent.frame(2L), grid))
+    return(read_layer(routine, env, call, fun, parent.frame(2L),
+                      if (!is.null(grid)) list(grid = grid, wrap = wrap)))
   }
   if (is.object(result) && inherits(result, "kelbim_fault")) {
     abort_fault(result, call, if (!is.null(grid)) object_labels)
@@ -78,11 +79,11 @@ object_labels <- c("dimension$dimension" = "dimension",
                    "dimension$extent" = "dimension")
 
 # The same for any call: `call` is the user's call of `fun`, made from the
-# frame `caller`, and `grid`, when not NULL, the grid object in `dimension`
-# read already. With a NULL routine, the arguments so read, as call_args()
-# gives them.
-read_layer <- function(routine, env, call, fun, caller, grid = NULL) {
-  args <- call_args(fun, env, call, caller, grid)
+# frame `caller`, and `object`, when not NULL, what the grid object in
+# `dimension` has said already: list(grid, wrap). With a NULL routine, the
+# arguments so read, as call_args() gives them.
+read_layer <- function(routine, env, call, fun, caller, object = NULL) {
+  args <- call_args(fun, env, call, caller, object)
   if (is.null(routine)) {
     return(args)
   }
@@ -119,13 +120,14 @@ invoke <- function(routine, v, call, labels = NULL) {
 # routine: a list of `values`, one per argument of the routine (the
 # function's own, then the columns of a table of points where it takes
 # points), and `labels`, the names by which faults name what the user passed.
-# `caller` is the frame the function was called from; `grid`, when not
-# NULL, the grid object in `dimension` read already.
+# `caller` is the frame the function was called from; `object`, when not
+# NULL, what the grid object in `dimension` has said already, list(grid,
+# wrap).
 #
 # When `dimension` is a grid whole, `extent` must be left out, and the
 # arguments given by position after the grid move up one place, into the
 # places that `extent` leaves; those the user named keep their places.
-call_args <- function(fun, env, call, caller, grid = NULL) {
+call_args <- function(fun, env, call, caller, object = NULL) {
   formals <- formals(fun)
   names <- names(formals)
   written <- as.list(call)[-1L]
@@ -153,15 +155,16 @@ call_args <- function(fun, env, call, caller, grid = NULL) {
   whole <- names[1L] == "dimension" && !is.null(values$dimension) &&
     (!is.atomic(values$dimension) || is.object(values$dimension))
   if (whole) {
-    grid <- grid %||% grid_object(values$dimension, call,
-                                  extent = "extent" %in% names)
+    grid <- object$grid %||% grid_object(values$dimension, call,
+                                         extent = "extent" %in% names)
     if ("extent" %in% names) {
       values <- shifted(values, names, named, at, call, grid)
     }
     if (is.object(values$dimension)) labels <- object_labels
     # A grid object says whether its columns go round the globe.
     if ("wrap" %in% names && is.null(values$wrap)) {
-      values["wrap"] <- list(wraps_round(values$dimension, call))
+      values["wrap"] <- list(object$wrap %||%
+                               wraps_round(values$dimension, call))
     }
     values$dimension <- grid
   }
@@ -349,12 +352,13 @@ read_points <- function(values, kind, call) {
   names <- point_pairs[[kind]]
   a <- values[[names[1L]]]
   b <- values[[names[2L]]]
-  table <- function(x) is.data.frame(x) || (is.matrix(x) && ncol(x) != 1L)
   if (!is.null(b) || is.null(a)) {
-    if (table(a)) {
+    # A data frame of points comes alone; the native reader refuses a
+    # matrix of them beside a second vector.
+    if (is.data.frame(a)) {
       abort_input("points", "with", names[1L], call, other = names[2L])
     }
-    if (table(b)) {
+    if (is.data.frame(b)) {
       abort_input("points", "with", names[2L], call, other = names[1L])
     }
     return(list(a = a, b = b, columns = NULL))

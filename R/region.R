@@ -188,6 +188,3 @@ cells_in_extent <- function(dimension, extent, region, snap = "out") {
   answer(.Call(cells_in_extent_, dimension, extent, region, snap),
          cells_in_extent_, environment())
 }
-
-window_names <- c("col", "row", "ncol", "nrow")
-extent_names <- c("xmin", "xmax", "ymin", "ymax")

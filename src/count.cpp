@@ -36,7 +36,7 @@ SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
   bool weighted;
   bool added_to;
   double outside;
-  if (!read_grid(dimension, extent, &g, &fault) || !read_lines(g, &fault) ||
+  if (!read_grid(dimension, extent, &g, &fault) ||
       !read_countable(g, &fault) ||
       !read_points(x, "x", y, "y", columns, false, &vx, &vy, &fault) ||
       !read_weights(w, "w", pair_length(vx, vy), &vw, &weighted, &fault) ||

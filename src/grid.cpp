@@ -36,8 +36,7 @@ SEXP on_numbers(SEXP dimension, SEXP extent, bool countable, SEXP x,
   Grid g;
   Values v;
   const bool fine =
-      (extent ? read_grid(dimension, extent, &g, &fault) &&
-                    read_lines(g, &fault)
+      (extent ? read_grid(dimension, extent, &g, &fault)
               : read_grid_dimension(dimension, &g, &fault)) &&
       (!countable || read_countable(g, &fault)) && read(x, name, &v, &fault);
   return fine ? f(g, v) : fault_report(fault);
@@ -71,7 +70,7 @@ SEXP cell_from_xy_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP columns) {
   Grid g;
   Values vx;
   Values vy;
-  if (!read_grid(dimension, extent, &g, &fault) || !read_lines(g, &fault) ||
+  if (!read_grid(dimension, extent, &g, &fault) ||
       !read_countable(g, &fault) ||
       !read_points(x, "x", y, "y", columns, false, &vx, &vy, &fault)) {
     return fault_report(fault);

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "read.h"
+
 namespace {
 
 // Whether the formal argument `f` (a node of a closure's formals) is named
@@ -20,16 +22,6 @@ SEXP value_of(SEXP f, SEXP env) {
   return Rf_eval(sym, env);
 }
 
-// Element `name` of the list x, or nullptr.
-SEXP element(SEXP x, const char *name) {
-  SEXP names = Rf_getAttrib(x, R_NamesSymbol);
-  if (TYPEOF(x) != VECSXP || TYPEOF(names) != STRSXP) return nullptr;
-  for (R_xlen_t i = 0; i < XLENGTH(x); i++) {
-    if (strcmp(CHAR(STRING_ELT(names, i)), name) == 0) return VECTOR_ELT(x, i);
-  }
-  return nullptr;
-}
-
 // A value that the routine may take as it is: not an R object, which R's
 // side reads, nor a symbol, call or promise, which calling the routine
 // would evaluate.
@@ -44,7 +36,7 @@ extern "C" {
 
 SEXP positional_call_(SEXP routine, SEXP call, SEXP fun, SEXP env, SEXP grid,
                       SEXP wrap) {
-  SEXP arity = element(routine, "numParameters");
+  SEXP arity = list_element(routine, "numParameters");
   if (TYPEOF(call) != LANGSXP || TYPEOF(fun) != CLOSXP ||
       TYPEOF(env) != ENVSXP || !arity || TYPEOF(arity) != INTSXP ||
       XLENGTH(arity) != 1) {

@@ -172,7 +172,7 @@ SEXP cells_along_lines_(SEXP dimension, SEXP extent, SEXP lines) {
   Grid g;
   Rings p;
   if (!read_grid(dimension, extent, &g, &fault) ||
-      !read_countable(g, &fault) || !read_lines(g, &fault) ||
+      !read_countable(g, &fault) ||
       !read_rings(lines, "lines", false, &p, &fault)) {
     return fault_report(fault);
   }

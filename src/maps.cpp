@@ -44,7 +44,7 @@ SEXP cell_from_cell_(SEXP dimension, SEXP extent, SEXP cell, SEXP to) {
   Values v;
   const char *const to_parts[] = {"to$dimension", "to$extent"};
   if (!read_grid(dimension, extent, &from, &fault) ||
-      !read_lines(from, &fault) || !read_countable(from, &fault) ||
+      !read_countable(from, &fault) ||
       !read_whole(cell, "cell", &v, &fault) ||
       !read_whole_grid(to, "to", to_parts, &onto, &fault) ||
       !read_lines(onto, &fault)) {
@@ -75,7 +75,7 @@ SEXP aggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
   Grid g;
   int columns;
   int rows;
-  if (!read_grid(dimension, extent, &g, &fault) || !read_lines(g, &fault) ||
+  if (!read_grid(dimension, extent, &g, &fault) ||
       !read_fact(fact, "fact", &columns, &rows, &fault)) {
     return fault_report(fault);
   }
@@ -105,7 +105,7 @@ SEXP disaggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
   Grid g;
   int columns;
   int rows;
-  if (!read_grid(dimension, extent, &g, &fault) || !read_lines(g, &fault) ||
+  if (!read_grid(dimension, extent, &g, &fault) ||
       !read_fact(fact, "fact", &columns, &rows, &fault) ||
       !read_finer(g, columns, rows, "fact", &fault)) {
     return fault_report(fault);

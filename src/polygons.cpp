@@ -415,7 +415,7 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
   Rings p;
   Rule r;
   if (!read_grid(dimension, extent, &g, &fault) ||
-      !read_countable(g, &fault) || !read_lines(g, &fault) ||
+      !read_countable(g, &fault) ||
       !read_rings(polygons, "polygons", true, &p, &fault) ||
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);

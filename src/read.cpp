@@ -97,13 +97,17 @@ bool int_element(SEXP x, R_xlen_t i, int least, const char *kind,
   return true;
 }
 
-// Two bounds named `names`, finite and increasing; element is where the
-// pair starts, from 1.
+// Two bounds named `names`, finite and increasing, or with `equal` equal
+// too ("order" or "bounds" when they are not); element is where the pair
+// starts, from 1.
 bool ordered_pair(double min, double max, double element,
-                  const char *const names[2], const char *kind,
+                  const char *const names[2], bool equal, const char *kind,
                   const char *argument, SEXP x, Fault *fault) {
-  if (R_finite(min) && R_finite(max) && min < max) return true;
-  fail(fault, kind, "order", argument, x, element, min, max, names[0]);
+  if (R_finite(min) && R_finite(max) && (min < max || (equal && min == max))) {
+    return true;
+  }
+  fail(fault, kind, equal ? "bounds" : "order", argument, x, element, min, max,
+       names[0]);
   fault->other = names[1];
   return false;
 }
@@ -226,6 +230,19 @@ bool within(const int *column, int ncol) {
 
 } // namespace
 
+SEXP list_element(SEXP x, const char *name) {
+  if (TYPEOF(x) != VECSXP) return nullptr;
+  const SEXP names = Rf_getAttrib(x, R_NamesSymbol);
+  if (TYPEOF(names) != STRSXP) return nullptr;
+  for (R_xlen_t i = 0; i < XLENGTH(names); i++) {
+    const SEXP s = STRING_ELT(names, i);
+    if (s != NA_STRING && strcmp(CHAR(s), name) == 0) {
+      return VECTOR_ELT(x, i);
+    }
+  }
+  return nullptr;
+}
+
 extern "C" {
 
 bool read_count(SEXP n, const char *argument, int least, int *count,
@@ -250,8 +267,8 @@ bool read_range(SEXP range, const char *argument, bool ordered, double *min,
   *min = value_at(v, lo);
   *max = value_at(v, hi);
   const char *const bounds[] = {"min", "max"};
-  return !ordered ||
-         ordered_pair(*min, *max, 1, bounds, "range", argument, range, fault);
+  return !ordered || ordered_pair(*min, *max, 1, bounds, false, "range",
+                                  argument, range, fault);
 }
 
 bool read_dimension(SEXP dimension, const char *argument, Grid *grid,
@@ -271,9 +288,9 @@ bool read_dimension(SEXP dimension, const char *argument, Grid *grid,
 bool read_extent(SEXP extent, const char *argument, Grid *grid, Fault *fault) {
   const char *kind = "extent";
   if (!four_bounds(extent, argument, grid, fault)) return false;
-  return ordered_pair(grid->xmin, grid->xmax, 1, extent_names, kind, argument,
-                      extent, fault) &&
-         ordered_pair(grid->ymin, grid->ymax, 3, extent_names + 2, kind,
+  return ordered_pair(grid->xmin, grid->xmax, 1, extent_names, false, kind,
+                      argument, extent, fault) &&
+         ordered_pair(grid->ymin, grid->ymax, 3, extent_names + 2, false, kind,
                       argument, extent, fault);
 }
 
@@ -282,17 +299,8 @@ bool read_whole_grid(SEXP grid_list, const char *argument,
   if (!plain_list(grid_list)) {
     return fail(fault, "grid", "whole", argument, grid_list);
   }
-  SEXP names = Rf_getAttrib(grid_list, R_NamesSymbol);
-  SEXP part[2] = {nullptr, nullptr};
-  const R_xlen_t len = names == R_NilValue ? 0 : XLENGTH(names);
-  for (R_xlen_t j = 0; j < len; j++) {
-    const SEXP s = STRING_ELT(names, j);
-    for (int i = 0; i < 2; i++) {
-      if (s != NA_STRING && !part[i] && !strcmp(CHAR(s), grid_names[i])) {
-        part[i] = VECTOR_ELT(grid_list, j);
-      }
-    }
-  }
+  const SEXP part[2] = {list_element(grid_list, grid_names[0]),
+                        list_element(grid_list, grid_names[1])};
   if (!part[0] || !part[1]) {
     return fail(fault, "grid", "list", argument, grid_list);
   }
@@ -301,12 +309,13 @@ bool read_whole_grid(SEXP grid_list, const char *argument,
 }
 
 bool read_grid(SEXP dimension, SEXP extent, Grid *grid, Fault *fault) {
-  if (plain_list(dimension)) {
-    return read_whole_grid(dimension, "dimension", dimension_parts, grid,
-                           fault);
-  }
-  return read_dimension(dimension, "dimension", grid, fault) &&
-         read_extent(extent, "extent", grid, fault);
+  const bool read =
+      plain_list(dimension)
+          ? read_whole_grid(dimension, "dimension", dimension_parts, grid,
+                            fault)
+          : read_dimension(dimension, "dimension", grid, fault) &&
+                read_extent(extent, "extent", grid, fault);
+  return read && read_lines(*grid, fault);
 }
 
 bool read_grid_dimension(SEXP dimension, Grid *grid, Fault *fault) {
@@ -442,16 +451,6 @@ bool placeable(double min, double max, int count, const char *cells,
   return false;
 }
 
-// Two bounds of a region, finite and in order, equal or not; `rule` says
-// so in the fault, and element is where the pair starts.
-bool bounds(double min, double max, double element, const char *rule,
-            const char *argument, SEXP x, Fault *fault) {
-  if (R_finite(min) && R_finite(max) && min <= max) return true;
-  fail(fault, "extent", "bounds", argument, x, element, min, max);
-  fault->other = rule;
-  return false;
-}
-
 } // namespace
 
 extern "C" {
@@ -512,9 +511,10 @@ bool read_lines(const Grid &grid, Fault *fault) {
 
 bool read_region(SEXP region, const char *argument, Grid *r, Fault *fault) {
   return four_bounds(region, argument, r, fault) &&
-         bounds(r->xmin, r->xmax, 1, "xmin <= xmax", argument, region,
-                fault) &&
-         bounds(r->ymin, r->ymax, 3, "ymin <= ymax", argument, region, fault);
+         ordered_pair(r->xmin, r->xmax, 1, extent_names, true, "extent",
+                      argument, region, fault) &&
+         ordered_pair(r->ymin, r->ymax, 3, extent_names + 2, true, "extent",
+                      argument, region, fault);
 }
 
 } // extern "C"

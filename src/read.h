@@ -95,7 +95,7 @@ bool read_whole_grid(SEXP grid_list, const char *argument,
 
 // The grid of the arguments `dimension` and `extent`: both as above, or,
 // when dimension is a plain list, the grid whole from it (extent is then
-// not read).
+// not read); its lines placed by doubles, as read_lines says.
 bool read_grid(SEXP dimension, SEXP extent, Grid *grid, Fault *fault);
 
 // The same for the functions that take no extent: dimension, or a grid
@@ -142,6 +142,10 @@ constexpr const char *extent_names[] = {"xmin", "xmax", "ymin", "ymax"};
 constexpr const char *window_names[] = {"col", "row", "ncol", "nrow"};
 constexpr const char *fact_names[] = {"columns", "rows"};
 constexpr const char *grid_names[] = {"dimension", "extent"};
+
+// The first element named `name` of a list, or nullptr where it has none
+// (or x is not a list).
+SEXP list_element(SEXP x, const char *name);
 
 // Integers read as doubles, NA as NA.
 struct Ints {

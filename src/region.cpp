@@ -170,7 +170,6 @@ bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
                   Snapped *s, Fault *fault) {
   Grid r;
   if (!read_grid(dimension, extent, &s->grid, fault) ||
-      !read_lines(s->grid, fault) ||
       !read_region(region, "region", &r, fault) ||
       !read_snap(snap, "snap", &s->mode, fault)) {
     return false;
@@ -211,7 +210,7 @@ SEXP extent_from_window_(SEXP dimension, SEXP extent, SEXP window) {
   Fault fault;
   Grid g;
   Window w;
-  if (!read_grid(dimension, extent, &g, &fault) || !read_lines(g, &fault) ||
+  if (!read_grid(dimension, extent, &g, &fault) ||
       !read_window(window, "window", g, &w, &fault)) {
     return fault_report(fault);
   }
