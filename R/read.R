@@ -61,7 +61,7 @@ layer <- function(routine, env, positional = TRUE) {
     d <- env[["dimension"]]
     names <- names(formals(fun))
     grid <- grid_object(d, call, extent = "extent" %in% names)
-    wrap <- if ("wrap" %in% names) wraps_round(d, call)
+    wrap <- if ("wrap" %in% names) wraps_round(d, grid)
     result <- .Call(positional_call_, routine, call, fun, env, grid, wrap)
   }
   if (is.null(result)) {
@@ -164,7 +164,7 @@ call_args <- function(fun, env, call, caller, object = NULL) {
     # A grid object says whether its columns go round the globe.
     if ("wrap" %in% names && is.null(values$wrap)) {
       values["wrap"] <- list(object$wrap %||%
-                               wraps_round(values$dimension, call))
+                               wraps_round(values$dimension, grid))
     }
     values$dimension <- grid
   }

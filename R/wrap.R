@@ -8,10 +8,10 @@ round_the_globe <- 0.0015
 
 # Whether the grid object x goes round the globe, by its own package's
 # account of its coordinates: terra says so itself; raster and stars say
-# whether they are longitude/latitude, and their extent read as the grid
-# functions read it says how wide. Plain vectors and lists say nothing, and
-# do not wrap.
-wraps_round <- function(x, call) {
+# whether they are longitude/latitude, and `grid`, x as the grid functions
+# have read it, list(dimension, extent), says how wide. Plain vectors and
+# lists say nothing, and do not wrap.
+wraps_round <- function(x, grid) {
   if (inherits(x, "SpatRaster")) {
     # terra's is.lonlat(x, global = TRUE), through the methods it calls.
     lonlat <- spat_method(x, "isLonLat")
@@ -29,6 +29,6 @@ wraps_round <- function(x, call) {
   if (!isTRUE(lonlat)) {
     return(FALSE)
   }
-  extent <- grid_object(x, call)$extent
+  extent <- grid$extent
   abs((extent[[2L]] - extent[[1L]]) - 360) < round_the_globe
 }

@@ -11,7 +11,7 @@ namespace {
 // `size` * k, cut at the edge, widened by `overlap` on each side and clipped
 // to the axis. All in doubles, whole numbers below 2^33, where no sum
 // overflows or rounds.
-struct Axis {
+struct TileAxis {
   double cells;
   double size;
   double overlap;
@@ -38,15 +38,17 @@ SEXP tile_windows_(SEXP dimension, SEXP size, SEXP overlap) {
       !read_overlap(overlap, "overlap", &over_cols, &over_rows, &fault)) {
     return fault_report(fault);
   }
-  const Axis across = {static_cast<double>(g.ncol),
+  const TileAxis across = {static_cast<double>(g.ncol),
                        static_cast<double>(size_cols),
                        static_cast<double>(over_cols)};
-  const Axis down = {static_cast<double>(g.nrow),
+  const TileAxis down = {static_cast<double>(g.nrow),
                      static_cast<double>(size_rows),
                      static_cast<double>(over_rows)};
   // At most R's integer maximum of tiles each way: below 2^62 in all, which
   // a double counts closely enough to compare with the longest vector.
-  const double tiles = across.count() * down.count();
+  const double tile_cols = across.count();
+  const double tile_rows = down.count();
+  const double tiles = tile_cols * tile_rows;
   if (tiles > static_cast<double>(R_XLEN_T_MAX / 4)) {
     const Fault many = {"size", "tiles", "size", nullptr, size,
                         0, tiles, static_cast<double>(R_XLEN_T_MAX / 4)};
@@ -58,8 +60,6 @@ SEXP tile_windows_(SEXP dimension, SEXP size, SEXP overlap) {
   double *row = col + n;
   double *ncol = row + n;
   double *nrow = ncol + n;
-  const double tile_cols = across.count();
-  const double tile_rows = down.count();
   R_xlen_t t = 0;
   for (double i = 0; i < tile_rows; i++) {
     const double r0 = down.first(i);
