@@ -24,10 +24,11 @@
 #' # axis is not exactly 0.
 #' coord_centre(3, c(-5, 5))
 coord_centre <- function(n, range) {
-  if (missing(n) || missing(range)) {
-    return(layer(axis_centres_, environment(), positional = FALSE))
+  result <- .Call(layer_call_, axis_centres_, coord_centre, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, axis_centres_))
   }
-  answer(.Call(axis_centres_, n, range), axis_centres_, environment())
+  result
 }
 
 #' Centre coordinates of cells given by index
@@ -60,11 +61,12 @@ coord_centre <- function(n, range) {
 #' cells <- c(1, 10)
 #' coord_from_index(10, c(0, 100), cells - 1)
 coord_from_index <- function(n, range, index) {
-  if (missing(n) || missing(range) || missing(index)) {
-    return(layer(axis_index_centres_, environment(), positional = FALSE))
+  result <- .Call(layer_call_, axis_index_centres_, coord_from_index,
+                  environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, axis_index_centres_))
   }
-  answer(.Call(axis_index_centres_, n, range, index),
-         axis_index_centres_, environment())
+  result
 }
 
 #' Cell indices of coordinates
@@ -97,8 +99,9 @@ coord_from_index <- function(n, range, index) {
 #' i <- 0:9
 #' index_from_coord(10, c(0, 100), coord_from_index(10, c(0, 100), i))
 index_from_coord <- function(n, range, coord) {
-  if (missing(n) || missing(range) || missing(coord)) {
-    return(layer(axis_indices_, environment(), positional = FALSE))
+  result <- .Call(layer_call_, axis_indices_, index_from_coord, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, axis_indices_))
   }
-  answer(.Call(axis_indices_, n, range, coord), axis_indices_, environment())
+  result
 }

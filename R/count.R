@@ -67,10 +67,9 @@
 #' image(x_from_col(d, e, 0:39), rev(y_from_row(d, e, 0:29)),
 #'       t(m[nrow(m):1, ]), xlab = "x", ylab = "y", asp = 1)
 count_in_cells <- function(dimension, extent, x, y, w = NULL, counts = NULL) {
-  if (missing(dimension) || missing(extent) || missing(x) || missing(y) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(count_in_cells_, environment()))
+  result <- .Call(layer_call_, count_in_cells_, count_in_cells, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, count_in_cells_))
   }
-  answer(.Call(count_in_cells_, dimension, extent, x, y, w, counts, NULL),
-         count_in_cells_, environment())
+  result
 }

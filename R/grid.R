@@ -92,12 +92,11 @@
 #' xy <- cbind(x = c(0.2, 2.7), y = c(0.1, 1.9))
 #' cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy)
 cell_from_xy <- function(dimension, extent, x, y) {
-  if (missing(dimension) || missing(extent) || missing(x) || missing(y) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(cell_from_xy_, environment()))
+  result <- .Call(layer_call_, cell_from_xy_, cell_from_xy, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, cell_from_xy_))
   }
-  answer(.Call(cell_from_xy_, dimension, extent, x, y, NULL),
-         cell_from_xy_, environment())
+  result
 }
 
 #' Rows and columns of coordinates
@@ -130,21 +129,21 @@ cell_from_xy <- function(dimension, extent, x, y) {
 #' row_from_y(c(4, 3), c(0, 4, 0, 3), c(3, 2.5, 2, 0, -0.1))
 #' col_from_x(c(4, 3), c(0, 4, 0, 3), c(0, 0.5, 1, 4, 4.1))
 row_from_y <- function(dimension, extent, y) {
-  if (missing(dimension) || missing(extent) || missing(y) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(row_from_y_, environment()))
+  result <- .Call(layer_call_, row_from_y_, row_from_y, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, row_from_y_))
   }
-  answer(.Call(row_from_y_, dimension, extent, y), row_from_y_, environment())
+  result
 }
 
 #' @rdname row_from_y
 #' @export
 col_from_x <- function(dimension, extent, x) {
-  if (missing(dimension) || missing(extent) || missing(x) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(col_from_x_, environment()))
+  result <- .Call(layer_call_, col_from_x_, col_from_x, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, col_from_x_))
   }
-  answer(.Call(col_from_x_, dimension, extent, x), col_from_x_, environment())
+  result
 }
 
 #' Cell numbers from rows and columns, and back
@@ -177,32 +176,32 @@ col_from_x <- function(dimension, extent, x) {
 #' # Cell numbers beyond R's integers stay exact.
 #' print(cell_from_rowcol(c(1e5, 1e5), 99999, 99999), digits = 15)
 cell_from_rowcol <- function(dimension, row, col) {
-  if (missing(dimension) || missing(row) || missing(col) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(cell_from_rowcol_, environment()))
+  result <- .Call(layer_call_, cell_from_rowcol_, cell_from_rowcol,
+                  environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, cell_from_rowcol_))
   }
-  answer(.Call(cell_from_rowcol_, dimension, row, col, NULL),
-         cell_from_rowcol_, environment())
+  result
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 row_from_cell <- function(dimension, cell) {
-  if (missing(dimension) || missing(cell) || is.list(dimension) ||
-      is.object(dimension)) {
-    return(layer(row_from_cell_, environment()))
+  result <- .Call(layer_call_, row_from_cell_, row_from_cell, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, row_from_cell_))
   }
-  answer(.Call(row_from_cell_, dimension, cell), row_from_cell_, environment())
+  result
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 col_from_cell <- function(dimension, cell) {
-  if (missing(dimension) || missing(cell) || is.list(dimension) ||
-      is.object(dimension)) {
-    return(layer(col_from_cell_, environment()))
+  result <- .Call(layer_call_, col_from_cell_, col_from_cell, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, col_from_cell_))
   }
-  answer(.Call(col_from_cell_, dimension, cell), col_from_cell_, environment())
+  result
 }
 
 #' Centres of columns, rows and cells
@@ -237,32 +236,29 @@ col_from_cell <- function(dimension, cell) {
 #' grid <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
 #' cell_from_xy(grid, xy_from_cell(grid, cells))
 x_from_col <- function(dimension, extent, col) {
-  if (missing(dimension) || missing(extent) || missing(col) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(x_from_col_, environment()))
+  result <- .Call(layer_call_, x_from_col_, x_from_col, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, x_from_col_))
   }
-  answer(.Call(x_from_col_, dimension, extent, col),
-         x_from_col_, environment())
+  result
 }
 
 #' @rdname x_from_col
 #' @export
 y_from_row <- function(dimension, extent, row) {
-  if (missing(dimension) || missing(extent) || missing(row) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(y_from_row_, environment()))
+  result <- .Call(layer_call_, y_from_row_, y_from_row, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, y_from_row_))
   }
-  answer(.Call(y_from_row_, dimension, extent, row),
-         y_from_row_, environment())
+  result
 }
 
 #' @rdname x_from_col
 #' @export
 xy_from_cell <- function(dimension, extent, cell) {
-  if (missing(dimension) || missing(extent) || missing(cell) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(xy_from_cell_, environment()))
+  result <- .Call(layer_call_, xy_from_cell_, xy_from_cell, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, xy_from_cell_))
   }
-  answer(.Call(xy_from_cell_, dimension, extent, cell),
-         xy_from_cell_, environment())
+  result
 }

@@ -35,6 +35,6 @@
 #'                        cbind(c(0.5, 0.5, 3.5), c(0.5, 5, 0.5))))
 cells_along_lines <- function(dimension, extent, lines) {
   # Lines are always an object or a list for R to read first.
-  cells <- layer(cells_along_lines_, environment(), positional = FALSE)
+  cells <- layer(NULL, cells_along_lines_)
   cell_frame(cells)
 }

@@ -34,12 +34,11 @@
 #' cell_from_cell(c(4, 3), c(0, 4, 0, 3), 0:11,
 #'                list(dimension = c(1, 1), extent = c(1, 3, 1, 2)))
 cell_from_cell <- function(dimension, extent, cell, to) {
-  if (missing(dimension) || missing(extent) || missing(cell) || missing(to) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(cell_from_cell_, environment()))
+  result <- .Call(layer_call_, cell_from_cell_, cell_from_cell, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, cell_from_cell_))
   }
-  answer(.Call(cell_from_cell_, dimension, extent, cell, to),
-         cell_from_cell_, environment())
+  result
 }
 
 #' Coarser and finer grids
@@ -83,21 +82,20 @@ cell_from_cell <- function(dimension, extent, cell, to) {
 #' # Each cell in four.
 #' disaggregate_grid(c(5, 7), c(0, 5, 0, 7), 2)
 aggregate_grid <- function(dimension, extent, fact) {
-  if (missing(dimension) || missing(extent) || missing(fact) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(aggregate_grid_, environment()))
+  result <- .Call(layer_call_, aggregate_grid_, aggregate_grid, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, aggregate_grid_))
   }
-  answer(.Call(aggregate_grid_, dimension, extent, fact),
-         aggregate_grid_, environment())
+  result
 }
 
 #' @rdname aggregate_grid
 #' @export
 disaggregate_grid <- function(dimension, extent, fact) {
-  if (missing(dimension) || missing(extent) || missing(fact) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(disaggregate_grid_, environment()))
+  result <- .Call(layer_call_, disaggregate_grid_, disaggregate_grid,
+                  environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, disaggregate_grid_))
   }
-  answer(.Call(disaggregate_grid_, dimension, extent, fact),
-         disaggregate_grid_, environment())
+  result
 }

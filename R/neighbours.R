@@ -55,10 +55,9 @@
 #' adjacent_cells(c(4, 3), c(-1, 12, NA), directions = "bishop")
 adjacent_cells <- function(dimension, cell, directions = "queen",
                            wrap = NULL) {
-  if (missing(dimension) || missing(cell) || is.list(dimension) ||
-      is.object(dimension)) {
-    return(layer(adjacent_cells_, environment()))
+  result <- .Call(layer_call_, adjacent_cells_, adjacent_cells, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, adjacent_cells_))
   }
-  answer(.Call(adjacent_cells_, dimension, cell, directions, wrap),
-         adjacent_cells_, environment())
+  result
 }

@@ -46,7 +46,7 @@
 plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
                       y = NULL) {
   call <- sys.call()
-  args <- layer(NULL, environment(), positional = FALSE)
+  args <- layer(NULL, NULL)
   v <- args$values
   # The grid as the routines read it, refused as the computing functions
   # refuse it: a block of one cell gives the grid itself.

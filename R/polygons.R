@@ -66,6 +66,6 @@
 #' cells_in_polygons(c(3, 3), c(0, 3, 0, 3), list(outer, hole))
 cells_in_polygons <- function(dimension, extent, polygons, rule = "centre") {
   # Polygons are always an object or a list for R to read first.
-  cells <- layer(cells_in_polygons_, environment(), positional = FALSE)
+  cells <- layer(NULL, cells_in_polygons_)
   cell_frame(cells)
 }

@@ -15,75 +15,45 @@
 #   missing arguments, and the      layer() and call_args(), below
 #   arguments after a grid whole
 #
-# An exported function hands plain vectors to its routine in one .Call and
-# passes the result to answer(). It goes through layer() instead when an
-# argument it needs is missing or `dimension` is a grid whole; answer() goes
-# there too when the routine finds an R object among the arguments, which
-# the layer reads into plain vectors before it calls the routine again.
-# Faults from either side become errors through R/errors.R's table.
+# An exported function hands its routine, itself and its frame to the
+# native layer, layer_call_ (src/layer.h), in one .Call: that reads plain
+# vectors and plain lists where they lie, has grid_object() below read a grid
+# object, moves the arguments given by position after a grid whole into
+# place, and calls the routine. Where the native layer leaves the call to R
+# (an argument missing, an R object among the others, a name after a grid
+# whole, a fault about a grid object) or the routine reports a fault, the
+# function passes what it got to layer(). Faults from either side become
+# errors through R/errors.R's table.
 
-# The result of `routine`, called with the arguments in `env` as the user
-# passed them; or the error that its fault report describes, after the layer
-# has read any R object the report names.
-answer <- function(result, routine, env) {
-  if (is.object(result) && inherits(result, "kelbim_fault")) {
-    call <- sys.call(-1L)
-    if (is.object(result$object)) {
-      return(read_layer(routine, env, call, sys.function(-1L),
-                        parent.frame(2L)))
-    }
-    abort_fault(result, call)
-  }
-  result
-}
-
-# The result of `routine` called with the arguments of the function whose
-# frame is `env`, once the layer has read them (called from that function's
-# body itself, not from an argument of another call): arguments left out
-# take their defaults or are refused, a grid whole in `dimension` stands for
-# the extent too, and R objects become the plain vectors the routine reads.
-# A grid given as a plain list with every other argument given by position,
-# the common case, is read natively, and so are the other arguments by
-# position after a grid object read here; `positional = FALSE` is for
-# functions that take no grid, or whose arguments R must always read.
-layer <- function(routine, env, positional = TRUE) {
+# The result of `routine` called with the arguments of the function that
+# calls layer(), from its own body, when the native layer has given
+# `result`: NULL, which leaves the call to R, a fault report, or a result
+# that is an R object, returned as it is. Arguments left out take their
+# defaults or are refused, a grid whole in `dimension` stands for the extent
+# too, and R objects become the plain vectors the routine reads. Functions
+# whose arguments R always reads call it with a NULL result; a NULL routine
+# gives the arguments so read.
+layer <- function(result, routine) {
   call <- sys.call(-1L)
-  fun <- sys.function(-1L)
-  if (!positional) {
-    return(read_layer(routine, env, call, fun, parent.frame(2L)))
+  if (!is.null(result)) {
+    if (!inherits(result, "kelbim_fault")) {
+      return(result)
+    }
+    if (!is.object(result$object)) abort_fault(result, call)
   }
-  result <- .Call(positional_call_, routine, call, fun, env, NULL, NULL)
-  grid <- NULL
-  if (is.null(result) &&
-      eval(quote(!missing(dimension) && is.object(dimension)), env)) {
-    # A grid object, read once, here, for the other arguments by position
-    # or for R's reading of them.
-    d <- env[["dimension"]]
-    names <- names(formals(fun))
-    grid <- grid_object(d, call, extent = "extent" %in% names)
-    wrap <- if ("wrap" %in% names) wraps_round(d, grid)
-    result <- .Call(positional_call_, routine, call, fun, env, grid, wrap)
-  }
-  if (is.null(result)) {
-    return(read_layer(routine, env, call, fun, parent.frame(2L),
-                      if (!is.null(grid)) list(grid = grid, wrap = wrap)))
-  }
-  if (is.object(result) && inherits(result, "kelbim_fault")) {
-    abort_fault(result, call, if (!is.null(grid)) object_labels)
-  }
-  result
+  read_layer(routine, parent.frame(), call, sys.function(-1L),
+             parent.frame(2L))
 }
 
 # The names of a grid object's parts in faults: the object itself.
 object_labels <- c("dimension$dimension" = "dimension",
                    "dimension$extent" = "dimension")
 
-# The same for any call: `call` is the user's call of `fun`, made from the
-# frame `caller`, and `object`, when not NULL, what the grid object in
-# `dimension` has said already: list(grid, wrap). With a NULL routine, the
-# arguments so read, as call_args() gives them.
-read_layer <- function(routine, env, call, fun, caller, object = NULL) {
-  args <- call_args(fun, env, call, caller, object)
+# The result of `routine` called with the arguments of a call `call` of
+# `fun`, whose frame is `env`, made from the frame `caller`, once R has read
+# them (call_args()); with a NULL routine, the arguments so read.
+read_layer <- function(routine, env, call, fun, caller) {
+  args <- call_args(fun, env, call, caller)
   if (is.null(routine)) {
     return(args)
   }
@@ -120,14 +90,12 @@ invoke <- function(routine, v, call, labels = NULL) {
 # routine: a list of `values`, one per argument of the routine (the
 # function's own, then the columns of a table of points where it takes
 # points), and `labels`, the names by which faults name what the user passed.
-# `caller` is the frame the function was called from; `object`, when not
-# NULL, what the grid object in `dimension` has said already, list(grid,
-# wrap).
+# `caller` is the frame the function was called from.
 #
 # When `dimension` is a grid whole, `extent` must be left out, and the
 # arguments given by position after the grid move up one place, into the
 # places that `extent` leaves; those the user named keep their places.
-call_args <- function(fun, env, call, caller, object = NULL) {
+call_args <- function(fun, env, call, caller) {
   formals <- formals(fun)
   names <- names(formals)
   written <- as.list(call)[-1L]
@@ -155,16 +123,15 @@ call_args <- function(fun, env, call, caller, object = NULL) {
   whole <- names[1L] == "dimension" && !is.null(values$dimension) &&
     (!is.atomic(values$dimension) || is.object(values$dimension))
   if (whole) {
-    grid <- object$grid %||% grid_object(values$dimension, call,
-                                         extent = "extent" %in% names)
+    grid <- grid_object(values$dimension, call,
+                        extent = "extent" %in% names)
     if ("extent" %in% names) {
       values <- shifted(values, names, named, at, call, grid)
     }
     if (is.object(values$dimension)) labels <- object_labels
     # A grid object says whether its columns go round the globe.
     if ("wrap" %in% names && is.null(values$wrap)) {
-      values["wrap"] <- list(object$wrap %||%
-                               wraps_round(values$dimension, grid))
+      values["wrap"] <- list(wraps_round(values$dimension, grid))
     }
     values$dimension <- grid
   }
@@ -261,14 +228,13 @@ grid_object <- function(x, call, argument = "dimension", extent = TRUE) {
 # public accessors alone.
 spatraster_grid <- function(x, fault, extent = TRUE) {
   # Versions of terra before is.rotated() read no rotated grids.
-  rotated <- asNamespace("terra")[["is.rotated"]]
+  rotated <- getNamespace("terra")[["is.rotated"]]
   if (!is.null(rotated) && any(rotated(x))) fault("rotated")
-  ncol <- spat_method(x, "ncol")
-  nrow <- spat_method(x, "nrow")
-  if (is.null(ncol) || is.null(nrow)) {
+  p <- spat_object(x)
+  dimension <- spat_call(p, "ncol", "nrow")
+  if (is.null(dimension)) {
     return(spatraster_public(x, extent))
   }
-  dimension <- c(ncol(), nrow())
   if (!extent) {
     return(dimension)
   }
@@ -276,16 +242,34 @@ spatraster_grid <- function(x, fault, extent = TRUE) {
        extent = as.vector(terra::ext(x))[c("xmin", "xmax", "ymin", "ymax")])
 }
 
-# The method `name` of a SpatRaster's C++ object, NULL where kelbim finds
-# no such object: taken from the object's environment where terra has set
-# it up, which is quick, or set up by `$`.
-spat_method <- function(x, name) {
-  p <- attr(x, "pntr") %||% attr(x, "ptr")
-  if (!is.environment(p)) {
+# The C++ object of a SpatRaster, which terra keeps in the slot `pntr`
+# (`ptr` in versions before 1.8); NULL where kelbim finds none.
+spat_object <- function(x) {
+  p <- attr(x, "pntr")
+  if (is.null(p)) p <- attr(x, "ptr")
+  if (is.environment(p)) p
+}
+
+# The results of the methods named `names` of a SpatRaster's C++ object
+# `p`, each called without arguments, in one vector; NULL where there is no
+# such object or method. A method is taken from the object's environment
+# where terra has set it up, which is quick, or set up by `$`.
+spat_call <- function(p, ...) {
+  if (is.null(p)) {
     return(NULL)
   }
-  get0(name, p, inherits = FALSE) %||% p[[name]] %||%
-    tryCatch(eval(call("$", p, name)), error = function(e) NULL)
+  out <- NULL
+  for (name in c(...)) {
+    f <- get0(name, p, inherits = FALSE)
+    if (is.null(f)) {
+      f <- tryCatch(eval(call("$", p, name)), error = function(e) NULL)
+      if (!is.function(f)) {
+        return(NULL)
+      }
+    }
+    out <- c(out, f())
+  }
+  out
 }
 
 # The same through terra's public accessors alone.

@@ -99,34 +99,33 @@
 #' # A region that misses the grid.
 #' window_from_extent(d, e, c(2, 3, 0, 1))
 window_from_extent <- function(dimension, extent, region, snap = "out") {
-  if (missing(dimension) || missing(extent) || missing(region) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(window_from_extent_, environment()))
+  result <- .Call(layer_call_, window_from_extent_, window_from_extent,
+                  environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, window_from_extent_))
   }
-  answer(.Call(window_from_extent_, dimension, extent, region, snap),
-         window_from_extent_, environment())
+  result
 }
 
 #' @rdname window_from_extent
 #' @export
 extent_from_window <- function(dimension, extent, window) {
-  if (missing(dimension) || missing(extent) || missing(window) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(extent_from_window_, environment()))
+  result <- .Call(layer_call_, extent_from_window_, extent_from_window,
+                  environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, extent_from_window_))
   }
-  answer(.Call(extent_from_window_, dimension, extent, window),
-         extent_from_window_, environment())
+  result
 }
 
 #' @rdname window_from_extent
 #' @export
 align_extent <- function(dimension, extent, region, snap = "out") {
-  if (missing(dimension) || missing(extent) || missing(region) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(align_extent_, environment()))
+  result <- .Call(layer_call_, align_extent_, align_extent, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, align_extent_))
   }
-  answer(.Call(align_extent_, dimension, extent, region, snap),
-         align_extent_, environment())
+  result
 }
 
 #' Crop a grid to a region, and the cells of a region
@@ -170,21 +169,19 @@ align_extent <- function(dimension, extent, region, snap = "out") {
 #' # The cropped grid's cells are the parent's.
 #' cell_from_xy(d, e, xy_from_cell(sub, 0:3))
 crop_grid <- function(dimension, extent, region, snap = "out") {
-  if (missing(dimension) || missing(extent) || missing(region) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(crop_grid_, environment()))
+  result <- .Call(layer_call_, crop_grid_, crop_grid, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, crop_grid_))
   }
-  answer(.Call(crop_grid_, dimension, extent, region, snap),
-         crop_grid_, environment())
+  result
 }
 
 #' @rdname crop_grid
 #' @export
 cells_in_extent <- function(dimension, extent, region, snap = "out") {
-  if (missing(dimension) || missing(extent) || missing(region) ||
-      is.list(dimension) || is.object(dimension)) {
-    return(layer(cells_in_extent_, environment()))
+  result <- .Call(layer_call_, cells_in_extent_, cells_in_extent, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, cells_in_extent_))
   }
-  answer(.Call(cells_in_extent_, dimension, extent, region, snap),
-         cells_in_extent_, environment())
+  result
 }

@@ -57,10 +57,9 @@
 #' # With one cell of overlap on each side, clipped at the grid's edge.
 #' tile_windows(d, c(4, 3), overlap = 1)
 tile_windows <- function(dimension, size, overlap = 0) {
-  if (missing(dimension) || missing(size) || is.list(dimension) ||
-      is.object(dimension)) {
-    return(layer(tile_windows_, environment()))
+  result <- .Call(layer_call_, tile_windows_, tile_windows, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, tile_windows_))
   }
-  answer(.Call(tile_windows_, dimension, size, overlap), tile_windows_,
-         environment())
+  result
 }

@@ -14,12 +14,11 @@ round_the_globe <- 0.0015
 wraps_round <- function(x, grid) {
   if (inherits(x, "SpatRaster")) {
     # terra's is.lonlat(x, global = TRUE), through the methods it calls.
-    lonlat <- spat_method(x, "isLonLat")
-    global <- spat_method(x, "isGlobalLonLat")
-    if (is.null(lonlat) || is.null(global)) {
+    lonlat <- spat_call(spat_object(x), "isLonLat", "isGlobalLonLat")
+    if (is.null(lonlat)) {
       return(isTRUE(terra::is.lonlat(x, global = TRUE, warn = FALSE)))
     }
-    return(isTRUE(lonlat()) && isTRUE(global()))
+    return(identical(lonlat, c(TRUE, TRUE)))
   }
   lonlat <- if (inherits(x, "BasicRaster")) {
     raster::isLonLat(x)

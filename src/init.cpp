@@ -1,7 +1,7 @@
-#define R_NO_REMAP
-#include <R_ext/Rdynload.h>
+#include "init.h"
+
 #include <R_ext/Visibility.h>
-#include <Rinternals.h>
+#include <string.h>
 
 #include "axis.h"
 #include "checks.h"
@@ -40,8 +40,8 @@ const R_CallMethodDef call_routines[] = {
     entry("axis_centres_",           &axis_centres_),
     entry("axis_index_centres_",     &axis_index_centres_),
     entry("axis_indices_",           &axis_indices_),
-    // The argument layer's common case.
-    entry("positional_call_",        &positional_call_),
+    // The argument layer, through which the grid functions call the rest.
+    entry("layer_call_",             &layer_call_),
     entry("row_from_y_",             &row_from_y_),
     entry("col_from_x_",             &col_from_x_),
     entry("cell_from_xy_",           &cell_from_xy_),
@@ -90,6 +90,13 @@ const R_CallMethodDef c_callables[] = {
     entry("adjacent_cells",          &callable_adjacent_cells)};
 
 } // namespace
+
+const R_CallMethodDef *call_routine_named(const char *name) {
+  for (const R_CallMethodDef *r = call_routines; r->name; r++) {
+    if (strcmp(r->name, name) == 0) return r;
+  }
+  return nullptr;
+}
 
 extern "C" attribute_visible void R_init_kelbim(DllInfo *info) {
   R_registerRoutines(info, nullptr, call_routines, nullptr, nullptr);

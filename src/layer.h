@@ -4,29 +4,28 @@
 #define R_NO_REMAP
 #include <Rinternals.h>
 
-// The .Call routine of the argument layer's common case (R/read.R): a call
-// of a grid function `fun`, whose frame is `env`, that gives a grid whole as
-// `dimension` and every other argument by position. It calls `routine` (the
-// function's registered routine, as R holds it) with the values of fun's
-// arguments in order: the grid first, NULL in place of the extent when fun
-// takes one, and the values given by position moved up one place into the
-// places the extent leaves; an argument not given takes its default, and a
-// routine of points takes NULL, the columns of no table, last. It returns
-// the routine's result, a fault report among them, or NULL when the call is
-// of any other kind (an argument named, left empty or passed on in `...`,
-// too many given, one missing that has no default, an R object or an
-// unevaluated expression among them), which R's side of the layer reads
-// instead.
+// The .Call routine through which every grid function reaches its routine
+// (R/read.R): `fun` is the function, `env` its frame, and `routine` its
+// registered routine, as R holds it. It calls the routine with the values
+// of fun's arguments in order, each evaluated as R evaluates an argument, a
+// default for one not given; a routine of points takes NULL, the columns of
+// no table, last. A grid given whole as `dimension` stands for the extent
+// too: NULL takes the extent's place, and the values given by position after
+// the grid move up one place into the places it leaves. A grid object given
+// as `dimension` is read by R's grid_object(), called in `env`, and, where
+// `wrap` is NULL, says by R's wraps_round() whether its columns go round the
+// globe.
 //
-// `grid`, when not NULL, is the grid that R's side has read from an object
-// given as `dimension`, which takes its place, and `wrap` the value that
-// takes the place of an argument `wrap` that is NULL, the grid object's own
-// say.
+// It returns the routine's result, a fault report among them, or NULL when
+// the arguments are R's to read: one missing that has no default, an R
+// object or an unevaluated expression among them, or, after a grid whole,
+// one named, left empty or passed on in `...`, or too many; and when the
+// routine reports a fault about a grid that R read from an object, which R
+// reads again to name the object in it.
 // Registered, not exported.
 extern "C" {
 
-SEXP positional_call_(SEXP routine, SEXP call, SEXP fun, SEXP env, SEXP grid,
-                      SEXP wrap);
+SEXP layer_call_(SEXP routine, SEXP fun, SEXP env);
 }
 
 #endif

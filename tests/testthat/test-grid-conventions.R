@@ -63,6 +63,13 @@ test_that("grids, points and axes in users' conventions", {
          value = c(1, 11)),
     list(call = quote(cell_from_xy(list(dimension = d, extent = e), lon, y = lat)),
          value = c(1, 11)),
+    list(call = quote(cell_from_xy(list(dimension = d, extent = e), x = lon, lat)),
+         value = c(1, 11)),
+    # Passed on in a caller's `...`, named or not.
+    list(call = quote((function(...) cell_from_xy(list(dimension = d, extent = e), ...))(y = lat, lon)),
+         value = c(1, 11)),
+    list(call = quote((function(...) cell_from_xy(list(dimension = d, extent = e), ...))(lon, lat)),
+         value = c(1, 11)),
     list(call = quote(xy_from_cell(list(dimension = d, extent = e), 1)),
          value = cbind(x = 1.5, y = 2.5)),
     list(call = quote(cell_from_rowcol(list(dimension = d, extent = e), 1, 2)), value = 6),

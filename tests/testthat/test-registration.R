@@ -1,3 +1,16 @@
+# The routine that the call `e` hands to the layer, by name: the second
+# argument of .Call(layer_call_, routine, ...) or of layer(result, routine);
+# NULL for any other call.
+layered_routine <- function(e) {
+  to_layer <- (identical(e[[1L]], quote(.Call)) &&
+                 identical(e[[2L]], quote(layer_call_))) ||
+    identical(e[[1L]], quote(layer))
+  if (to_layer && length(e) >= 3L && is.symbol(e[[3L]]) &&
+      !identical(e[[3L]], quote(routine))) {
+    as.character(e[[3L]])
+  }
+}
+
 test_that("the axis routines lead the table, and R calls every routine right", {
   calls <- getDLLRegisteredRoutines("kelbim")$.Call
   arity <- vapply(calls, function(r) r$numParameters, 0L)
@@ -13,12 +26,11 @@ test_that("the axis routines lead the table, and R calls every routine right", {
         name <- as.character(e[[2L]])
         found <<- c(found, sprintf("%s/%d", name, length(e) - 2L))
       }
-      # A routine that only the layer calls: its arguments are the
-      # function's own, which another test counts.
-      if (identical(e[[1L]], quote(layer)) && is.symbol(e[[2L]]) &&
-          !identical(e[[2L]], quote(routine))) {
-        name <- as.character(e[[2L]])
-        found <<- c(found, sprintf("%s/%d", name, arity[name]))
+      # A routine that the layer calls: its arguments are the function's
+      # own, which another test counts.
+      routine <- layered_routine(e)
+      if (!is.null(routine)) {
+        found <<- c(found, sprintf("%s/%d", routine, arity[routine]))
       }
       for (part in as.list(e)[-1L]) if (!missing(part)) walk(part)
     }
@@ -38,7 +50,7 @@ test_that("the axis routines lead the table, and R calls every routine right", {
 })
 
 test_that("the layer passes each routine as many arguments as it takes", {
-  # layer(routine, ...) calls the routine with the function's own arguments,
+  # The layer calls the routine with the function's own arguments,
   # and, where the function takes points (x and y, or row and col), the two
   # columns of a matrix of them besides.
   arity <- vapply(getDLLRegisteredRoutines("kelbim")$.Call,
@@ -47,11 +59,22 @@ test_that("the layer passes each routine as many arguments as it takes", {
     if (!is.call(e)) {
       return(NULL)
     }
-    here <- if (identical(e[[1L]], quote(layer)) && is.symbol(e[[2L]])) {
-      as.character(e[[2L]])
-    }
+    here <- layered_routine(e)
     parts <- Filter(function(p) !identical(p, quote(expr = )), as.list(e)[-1L])
     unique(c(here, unlist(lapply(parts, layered))))
+  }
+  native_calls <- function(e) {
+    if (!is.call(e)) {
+      return(NULL)
+    }
+    parts <- Filter(function(p) !identical(p, quote(expr = )), as.list(e)[-1L])
+    inner <- unlist(lapply(parts, native_calls), recursive = FALSE)
+    if (identical(e[[1L]], quote(.Call)) &&
+        identical(e[[2L]], quote(layer_call_))) {
+      c(list(e), inner)
+    } else {
+      inner
+    }
   }
   checked <- character()
   problems <- character()
@@ -59,7 +82,21 @@ test_that("the layer passes each routine as many arguments as it takes", {
     f <- getExportedValue("kelbim", name)
     args <- names(formals(f))
     points <- all(c("x", "y") %in% args) || all(c("row", "col") %in% args)
-    for (routine in layered(body(f))) {
+    routines <- layered(body(f))
+    if (length(routines) > 1L) {
+      problems <- c(problems, sprintf("%s hands the layer %s", name,
+                                      toString(routines)))
+    }
+    # The native layer reads the function's formals from the function
+    # itself, which must be the one whose frame it reads.
+    for (given in native_calls(body(f))) {
+      if (!identical(given[[4L]], as.name(name)) ||
+          !identical(given[[5L]], quote(environment()))) {
+        problems <- c(problems, sprintf("%s hands the native layer %s", name,
+                                        deparse1(given)))
+      }
+    }
+    for (routine in routines) {
       checked <- c(checked, name)
       passed <- length(args) + points
       if (!routine %in% names(arity) || arity[[routine]] != passed) {

@@ -207,16 +207,20 @@ cases <- alist(
                  data.frame(lat = c(0.5, 1, 9), lon = c(1, 2, 3)), w = 1:3),
   tryCatch(cell_from_cell(c(4, 3), c(0, 4, 0, 3), 1, c(4, 3)),
            error = conditionMessage),
-  # The layer's native reading of a call with a grid whole and the other
-  # arguments by position.
-  .Call("positional_call_", getNativeSymbolInfo("cell_from_xy_", "kelbim"),
-        quote(cell_from_xy(g, 1, 2)), cell_from_xy,
+  # The native layer, with a grid whole and the other arguments by position,
+  # through a wrapper, and in a frame that is no function's.
+  (function(g, a, b) cell_from_xy(g, a, b))(
+    list(dimension = c(4, 3), extent = c(0, 4, 0, 3)), c(1, 2), c(2, 1)),
+  (function(...) window_from_extent(...))(
+    list(dimension = c(4, 3), extent = c(0, 4, 0, 3)), c(1, 2, 1, 2)),
+  .Call("layer_call_", getNativeSymbolInfo("cell_from_xy_", "kelbim"),
+        cell_from_xy,
         local({
           dimension <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
           extent <- 1
           x <- 2
           environment()
-        }), NULL, NULL, PACKAGE = "kelbim"),
+        }), PACKAGE = "kelbim"),
   # Polygons and lines, on results and on faults.
   .Call("cells_in_polygons_", c(40L, 30L), c(-5, 5, -5, 5),
         list(c(-4, 4, 0, -3), c(-4, -3, 4, 1), c(0L, 4L), 1L, FALSE),

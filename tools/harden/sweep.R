@@ -160,10 +160,9 @@ reference <- list(
   cells_along_lines_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
                                  list(c(0, 3), c(3, 0), c(0L, 2L), 1L)),
                             structure(c(0, 5, 10, 11), id = c(1L, 1L, 1L, 1L))),
-  # The layer's reading of a call: NULL for any call but a grid function's.
-  positional_call_ = list(list(getNativeSymbolInfo("cell_from_xy_", "kelbim"),
-                               quote(f(1)), function(a) NULL, new.env(),
-                               NULL, NULL), NULL),
+  # The native layer: NULL for a function that is not a grid function's.
+  layer_call_ = list(list(getNativeSymbolInfo("cell_from_xy_", "kelbim"),
+                          function(a) NULL, new.env()), NULL),
   tile_windows_ = list(list(c(4L, 3L), c(3L, 2L), 1L),
                        matrix(c(0, 2, 0, 2, 0, 0, 1, 1, 4, 2, 4, 2, 3, 3, 2, 2),
                               4, dimnames = list(NULL, c("col", "row", "ncol",
@@ -314,9 +313,9 @@ layer_problem <- function(routine, pick, args, out) {
   if (inherits(v, "kelbim_fault")) {
     return(fault_problem(v))
   }
-  # The layer's reading of a call finds no call of a grid function here.
-  if (routine == "positional_call_") {
-    return(if (!is.null(v)) "read arguments from no call of a grid function")
+  # The native layer finds no function of the routine's here.
+  if (routine == "layer_call_") {
+    return(if (!is.null(v)) "read arguments for no function of the routine's")
   }
   problem <- if (is.list(v)) {
     if (is.object(v) || !identical(names(v), c("dimension", "extent")) ||
