@@ -230,8 +230,7 @@ spatraster_grid <- function(x, fault, extent = TRUE) {
   # Versions of terra before is.rotated() read no rotated grids.
   rotated <- getNamespace("terra")[["is.rotated"]]
   if (!is.null(rotated) && any(rotated(x))) fault("rotated")
-  p <- spat_object(x)
-  dimension <- spat_call(p, "ncol", "nrow")
+  dimension <- spat_call(x, "ncol", "nrow")
   if (is.null(dimension)) {
     return(spatraster_public(x, extent))
   }
@@ -242,25 +241,21 @@ spatraster_grid <- function(x, fault, extent = TRUE) {
        extent = as.vector(terra::ext(x))[c("xmin", "xmax", "ymin", "ymax")])
 }
 
-# The C++ object of a SpatRaster, which terra keeps in the slot `pntr`
-# (`ptr` in versions before 1.8); NULL where kelbim finds none.
-spat_object <- function(x) {
+# The results of the methods named in `...` of the C++ object of the
+# SpatRaster x, which terra keeps in the slot `pntr` (`ptr` in versions
+# before 1.8), each called without arguments, in one vector; NULL where
+# there is no such object or method. A method is taken from the object's
+# environment where terra has set it up, which is quick, or set up by `$`.
+spat_call <- function(x, ...) {
   p <- attr(x, "pntr")
   if (is.null(p)) p <- attr(x, "ptr")
-  if (is.environment(p)) p
-}
-
-# The results of the methods named `names` of a SpatRaster's C++ object
-# `p`, each called without arguments, in one vector; NULL where there is no
-# such object or method. A method is taken from the object's environment
-# where terra has set it up, which is quick, or set up by `$`.
-spat_call <- function(p, ...) {
-  if (is.null(p)) {
+  if (!is.environment(p)) {
     return(NULL)
   }
   out <- NULL
   for (name in c(...)) {
-    f <- get0(name, p, inherits = FALSE)
+    # .subset2() reads the environment without dispatch on its class.
+    f <- .subset2(p, name)
     if (is.null(f)) {
       f <- tryCatch(eval(call("$", p, name)), error = function(e) NULL)
       if (!is.function(f)) {

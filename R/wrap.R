@@ -14,7 +14,7 @@ round_the_globe <- 0.0015
 wraps_round <- function(x, grid) {
   if (inherits(x, "SpatRaster")) {
     # terra's is.lonlat(x, global = TRUE), through the methods it calls.
-    lonlat <- spat_call(spat_object(x), "isLonLat", "isGlobalLonLat")
+    lonlat <- spat_call(x, "isLonLat", "isGlobalLonLat")
     if (is.null(lonlat)) {
       return(isTRUE(terra::is.lonlat(x, global = TRUE, warn = FALSE)))
     }

@@ -105,9 +105,19 @@ for (name in names(cases)) {
   if (!with_terra) c[3:4] <- list(NULL)
   for (k in 1:4) if (!is.null(c[[k]])) eval(c[[k]], env)
   over <- c(paired(c[[1]], 20000)[2], paired(c[[2]], 20000)[2])
-  t <- c(paired(c[[3]], 500)[1], paired(c[[4]], 500)[1])
-  # SpatRaster: met when no slower than terra's call, where terra has one.
-  met <- c(over <= 3, if (is.na(t[2])) NA else t[1] <= t[2])
+  # SpatRaster: met when no slower than terra's call, the two timed in
+  # pairs, where terra has one.
+  if (is.null(c[[4]])) {
+    t <- c(paired(c[[3]], 500)[1], NA)
+    met <- c(over <= 3, NA)
+  } else if (!is.null(c[[3]])) {
+    s <- time_samples(c[[3]], c[[4]], env, calls = 500, reps = 15)
+    t <- c(median(s$a), median(s$b)) * 1e6
+    met <- c(over <= 3, median(s$a - s$b) <= 0)
+  } else {
+    t <- c(NA, NA)
+    met <- c(over <= 3, NA)
+  }
   shown <- ifelse(is.na(met), "—", ifelse(met, "yes", "**no**"))
   rows <- c(rows, sprintf(
     "| `%s` | %.1f µs (%s) | %.1f µs (%s) | %s (%s) | %s |", name,
@@ -134,8 +144,10 @@ lines <- c(
                 "columns give the median over samples of what a call takes",
                 "beyond the routine, in samples of 20000 calls (goal: 3 µs);",
                 "the SpatRaster and terra columns the median time of the",
-                "whole call, in samples of 500 (goal: no more than terra's",
-                "call for the same answer)."), base),
+                "whole call, in samples of 500 calls, the SpatRaster call",
+                "paired with terra's for the same answer (goal: no slower",
+                "than terra's by the median over samples of the",
+                "difference)."), base),
   "",
   "| function | plain vectors, over the routine (≤ 3 µs) | list grid, over the routine (≤ 3 µs) | SpatRaster (≤ terra) | terra's call |",
   "|---|---|---|---|---|",
