@@ -12,8 +12,9 @@
 #   tables of points, by name       read_points(), below
 #   polygons and lines (sf, terra,  read_geometry(), R/read-geometry.R
 #   matrices, lists of rings)
-#   missing arguments, and the      layer() and call_args(), below
-#   arguments after a grid whole
+#   missing arguments, and the      the native layer (src/layer.h); for
+#   arguments after a grid whole    the calls it leaves to R, layer() and
+#                                   call_args(), below
 #
 # An exported function hands its routine, itself and its frame to the
 # native layer, layer_call_ (src/layer.h), in one .Call: that reads plain
@@ -41,24 +42,16 @@ layer <- function(result, routine) {
     }
     if (!is.object(result$object)) abort_fault(result, call)
   }
-  read_layer(routine, parent.frame(), call, sys.function(-1L),
-             parent.frame(2L))
-}
-
-# The names of a grid object's parts in faults: the object itself.
-object_labels <- c("dimension$dimension" = "dimension",
-                   "dimension$extent" = "dimension")
-
-# The result of `routine` called with the arguments of a call `call` of
-# `fun`, whose frame is `env`, made from the frame `caller`, once R has read
-# them (call_args()); with a NULL routine, the arguments so read.
-read_layer <- function(routine, env, call, fun, caller) {
-  args <- call_args(fun, env, call, caller)
+  args <- call_args(sys.function(-1L), parent.frame(), call, parent.frame(2L))
   if (is.null(routine)) {
     return(args)
   }
   invoke(routine, args$values, call, args$labels)
 }
+
+# The names of a grid object's parts in faults: the object itself.
+object_labels <- c("dimension$dimension" = "dimension",
+                   "dimension$extent" = "dimension")
 
 # .Call itself, for the one call that takes whichever routine the layer has
 # read arguments for: R's check of native calls names each .Call's routine

@@ -226,8 +226,7 @@ drawing <- c("plot_axis", "plot_grid")
 # Fails unless every exported function has a row or draws, every row calls
 # a routine or an exported function, and every routine of the registration
 # table is reached by a row: called through .Call by its name, or named in
-# the body of an exported function that a row calls or of the layer it
-# calls.
+# the body of an exported function that a row calls.
 check_rows <- function(made) {
   called <- unique(vapply(made, function(cl) as.character(cl[[1]]), ""))
   exports <- getNamespaceExports("kelbim")
@@ -240,11 +239,6 @@ check_rows <- function(made) {
   through <- unlist(lapply(intersect(called, exports), function(name) {
     all.names(body(getExportedValue("kelbim", name)))
   }))
-  # The layer's own routine, which every function that reads its
-  # arguments through the layer reaches.
-  if ("layer" %in% through) {
-    through <- c(through, all.names(body(get("layer", asNamespace("kelbim")))))
-  }
   unreached <- setdiff(routines, c(direct, through))
   if (length(missing) > 0 || length(unknown) > 0 || length(unreached) > 0) {
     stop(
