@@ -82,9 +82,10 @@ cases <- list(
   aggregate_grid = list(quote(aggregate_grid(d, e, 2)),
                         quote(aggregate_grid(g, 2)),
                         quote(aggregate_grid(r, 2)), NULL),
-  tile_windows = list(quote(tile_windows(d, 10)),
-                      quote(tile_windows(g, 10)),
-                      quote(tile_windows(r, 10)), NULL)
+  # One element: the one tile of a size larger than the grid.
+  tile_windows = list(quote(tile_windows(d, 100)),
+                      quote(tile_windows(g, 100)),
+                      quote(tile_windows(r, 100)), NULL)
 )
 
 # Paired samples, each the mean time of `calls` calls, the two sides timed
