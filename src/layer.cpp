@@ -148,7 +148,7 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
   }
   // A routine of points takes the columns of a table of points last: none.
   // Each value lies in the frame, so none needs protecting.
-  values[n] = R_NilValue;
+  if (takes > n) values[n] = R_NilValue;
   int wrap = -1;
   SEXP f = CDR(formals);
   for (int i = 1; i < n; i++, f = CDR(f)) {

@@ -55,6 +55,15 @@ test_that("terra rasters and extents give the bits of the plain call", {
   # Cell numbers are kelbim's, from 0: terra's less one.
   xy <- cbind(c(-1, 0.2, 2.8), c(10.55, 10.3, 10.15))
   expect_identical(cell_from_xy(r, xy), terra::cellFromXY(r, xy) - 1)
+  # The arguments after a raster by name, in any order, or passed on in a
+  # caller's `...`; a fault names the raster as the user gave it.
+  want <- cell_from_xy(r, xy[, 1], xy[, 2])
+  expect_identical(cell_from_xy(r, y = xy[, 2], x = xy[, 1]), want)
+  expect_identical((function(...) cell_from_xy(r, ...))(y = xy[, 2], xy[, 1]),
+                   want)
+  expect_identical(cell_from_rowcol(r, col = 3, row = 1), 10)
+  err <- expect_error(cell_from_rowcol(r, 1.5, 3), class = "kelbim_error_whole")
+  expect_identical(err$call, quote(cell_from_rowcol(r, 1.5, 3)))
 })
 
 test_that("raster objects and extents give the bits of the plain call", {
