@@ -67,6 +67,20 @@ double ring_area(const Rings &p, R_xlen_t i) {
   return sum;
 }
 
+// The order in which a feature's edges are followed: by the first row they
+// are followed in, then by their ends and sign. It is the edges' own, not
+// that of the rings they come from, so that the areas of a row add up in
+// the same order, to the same bits, whichever vertex a ring starts at and
+// whichever way it turns.
+bool edge_before(const Edge &a, const Edge &b) {
+  if (a.first != b.first) return a.first < b.first;
+  if (a.ly != b.ly) return a.ly < b.ly;
+  if (a.lx != b.lx) return a.lx < b.lx;
+  if (a.hy != b.hy) return a.hy < b.hy;
+  if (a.hx != b.hx) return a.hx < b.hx;
+  return a.sign < b.sign;
+}
+
 // Where the edge crosses the horizontal line y = v, compared with x = u,
 // exactly: the sign of x(v) - u (the edge not horizontal).
 inline int edge_side(const Edge &e, double u, double v) {
@@ -112,8 +126,7 @@ public:
   template <typename Out> void scan(Out out) {
     std::vector<Edge> &edges = s_.edges;
     if (edges.empty()) return;
-    std::sort(edges.begin(), edges.end(),
-              [](const Edge &a, const Edge &b) { return a.first < b.first; });
+    std::sort(edges.begin(), edges.end(), edge_before);
     int64_t bottom = -1;
     for (const Edge &e : edges) bottom = std::max(bottom, e.last);
     if (rule_ != rule_centre) columns();

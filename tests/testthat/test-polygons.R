@@ -101,6 +101,29 @@ test_that("fractions add up to the area of the polygon on the grid", {
                tolerance = 1e-12)
 })
 
+test_that("fractions are the same bits whatever vertex a ring starts at and whichever way it turns", {
+  # Off the lattice, so that the areas of a row round: they must add up in
+  # an order that is the edges' own.
+  set.seed(41)
+  turned <- function(m) {
+    k <- sample(nrow(m), 1)
+    m <- m[c(k:nrow(m), seq_len(k - 1)), , drop = FALSE]
+    if (k %% 2 == 0) m[nrow(m):1, , drop = FALSE] else m
+  }
+  differ <- integer()
+  for (i in 1:60) {
+    n <- sample(4:12, 1)
+    ring <- cbind(runif(n, -1, 9), runif(n, -2, 6))
+    hole <- cbind(runif(4, 1, 7), runif(4, 0, 4))
+    f <- cells_in_polygons(d, e, list(list(ring, hole)), "fraction")
+    g <- cells_in_polygons(d, e, list(list(turned(ring), turned(hole))),
+                           "fraction")
+    if (!identical(g, f)) differ <- c(differ, i)
+  }
+  # The polygons whose fractions changed with the rings' starts.
+  expect_identical(differ, integer())
+})
+
 test_that("polygons come as sf, sfc, SpatVector, matrices and lists alike", {
   ring <- cbind(c(0.1, 7.3, 5.9, 0.4, 0.1), c(0.2, 0.7, 5.1, 4.4, 0.2))
   hole <- cbind(c(2, 2, 3, 3, 2), c(2, 3.3, 3.3, 2, 2))
