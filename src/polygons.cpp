@@ -378,43 +378,52 @@ template <typename F> void each_feature(const Rings &p, F f) {
   }
 }
 
-SEXP polygon_cells(const Grid &g, const Rings &p, Rule rule) {
-  const GridLines l = grid_lines(g);
-  Scratch scratch;
-  // A first pass counts the cells, a second writes them.
-  R_xlen_t count = 0;
-  each_feature(p, [&](int, R_xlen_t i0, R_xlen_t i1) {
-    Feature f(l, rule, false, &scratch);
-    f.rings(p, i0, i1);
-    f.scan([&](int64_t, int64_t c0, int64_t c1, const auto &) {
-      count += static_cast<R_xlen_t>(c1 - c0 + 1);
+// The number of cells of the features in `p`, in *count; false when the
+// working space could not be had. Its working space is its own, freed
+// before it returns, so that nothing is left to free when R's allocations
+// that follow fail.
+bool count_cells(const GridLines &l, const Rings &p, Rule rule,
+                 R_xlen_t *count) {
+  try {
+    Scratch scratch;
+    *count = 0;
+    each_feature(p, [&](int, R_xlen_t i0, R_xlen_t i1) {
+      Feature f(l, rule, false, &scratch);
+      f.rings(p, i0, i1);
+      f.scan([&](int64_t, int64_t c0, int64_t c1, const auto &) {
+        *count += static_cast<R_xlen_t>(c1 - c0 + 1);
+      });
     });
-  });
-  SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));
-  SEXP ids = Rf_protect(Rf_allocVector(INTSXP, count));
-  SEXP fractions = Rf_protect(
-      rule == rule_fraction ? Rf_allocVector(REALSXP, count) : R_NilValue);
-  double *cell = REAL(cells);
-  int *id = INTEGER(ids);
-  double *fraction = rule == rule_fraction ? REAL(fractions) : nullptr;
-  const double width = static_cast<double>(g.ncol);
-  R_xlen_t k = 0;
-  each_feature(p, [&](int feature, R_xlen_t i0, R_xlen_t i1) {
-    Feature f(l, rule, rule == rule_fraction, &scratch);
-    f.rings(p, i0, i1);
-    f.scan([&](int64_t r, int64_t c0, int64_t c1, const auto &part) {
-      const double base = rounded(static_cast<double>(r) * width);
-      for (int64_t c = c0; c <= c1; c++, k++) {
-        cell[k] = base + static_cast<double>(c);
-        id[k] = feature;
-        if (fraction) fraction[k] = part(c);
-      }
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  return true;
+}
+
+// Writes the cells that count_cells() counted, with their features and,
+// where `fraction` is not null, the part of each covered; false when the
+// working space could not be had. It allocates nothing of R's.
+bool write_cells(const GridLines &l, const Rings &p, Rule rule, double width,
+                 double *cell, int *id, double *fraction) {
+  try {
+    Scratch scratch;
+    R_xlen_t k = 0;
+    each_feature(p, [&](int feature, R_xlen_t i0, R_xlen_t i1) {
+      Feature f(l, rule, fraction != nullptr, &scratch);
+      f.rings(p, i0, i1);
+      f.scan([&](int64_t r, int64_t c0, int64_t c1, const auto &part) {
+        const double base = rounded(static_cast<double>(r) * width);
+        for (int64_t c = c0; c <= c1; c++, k++) {
+          cell[k] = base + static_cast<double>(c);
+          id[k] = feature;
+          if (fraction) fraction[k] = part(c);
+        }
+      });
     });
-  });
-  Rf_setAttrib(cells, Rf_install("id"), ids);
-  if (fraction) Rf_setAttrib(cells, Rf_install("fraction"), fractions);
-  Rf_unprotect(3);
-  return cells;
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -433,15 +442,27 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);
   }
-  bool memory = true;
-  SEXP out = R_NilValue;
-  try {
-    out = polygon_cells(g, p, r);
-  } catch (const std::bad_alloc &) {
-    memory = false;
+  const GridLines l = grid_lines(g);
+  // A first pass counts the cells, a second writes them.
+  R_xlen_t count = 0;
+  if (!count_cells(l, p, r, &count)) {
+    Rf_error("kelbim: out of memory following polygons");
   }
-  if (!memory) Rf_error("kelbim: out of memory following polygons");
-  return out;
+  SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));
+  SEXP ids = Rf_protect(Rf_allocVector(INTSXP, count));
+  SEXP fractions = Rf_protect(
+      r == rule_fraction ? Rf_allocVector(REALSXP, count) : R_NilValue);
+  if (!write_cells(l, p, r, static_cast<double>(g.ncol), REAL(cells),
+                   INTEGER(ids),
+                   r == rule_fraction ? REAL(fractions) : nullptr)) {
+    Rf_error("kelbim: out of memory following polygons");
+  }
+  Rf_setAttrib(cells, Rf_install("id"), ids);
+  if (r == rule_fraction) {
+    Rf_setAttrib(cells, Rf_install("fraction"), fractions);
+  }
+  Rf_unprotect(3);
+  return cells;
 }
 
 } // extern "C"
