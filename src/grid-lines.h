@@ -1,14 +1,14 @@
 #ifndef KELBIM_GRID_LINES_H
 #define KELBIM_GRID_LINES_H
 
-// The lines between a grid's cells, for the routines that follow polygons
-// and lines across a grid, and the search they place coordinates with. It
-// comes after grid-rule.h.
+// The lines between a grid's cells, for the routines that place regions,
+// polygons and lines on a grid, and the search they place coordinates
+// with. It comes after grid-rule.h.
 //
 // Column line k is xmin + k * step, row line k is ymax - k * step, each
 // product rounded, but for lines 0 and count, which are the extent's own
-// bounds: the lines of regions (src/region.cpp). Column c lies between
-// column lines c and c + 1, row r between row lines r and r + 1.
+// bounds. Column c lies between column lines c and c + 1, row r between row
+// lines r and r + 1.
 #include "grid-rule.h"
 
 #include <math.h>
@@ -16,24 +16,55 @@
 
 namespace {
 
+// The lines of one axis in the order they are numbered: line k is
+// origin + k * step for any whole k, each operation rounded, but for lines
+// 0 and count, which are the extent's own bounds. Columns are numbered from
+// xmin, so the x lines are xmin + k * step. Rows are numbered from ymax:
+// their lines are ymax - k * step, kept here as -ymax + k * step, the same
+// numbers negated bit for bit, so that both axes run the same way.
+struct Lines {
+  double origin;
+  double end;
+  double count;
+  double step;
+};
+
+inline Lines lines(double origin, double end, int count) {
+  return {origin, end, static_cast<double>(count), (end - origin) / count};
+}
+
+inline Lines x_lines(const Grid &g) { return lines(g.xmin, g.xmax, g.ncol); }
+
+inline Lines y_lines(const Grid &g) {
+  return lines(-g.ymax, -g.ymin, g.nrow);
+}
+
+// Line k, for any whole k.
+inline double line(const Lines &l, double k) {
+  if (k == 0) return l.origin;
+  if (k == l.count) return l.end;
+  return l.origin + rounded(k * l.step);
+}
+
+// A grid's lines and centres, for following polygons and lines across it.
 struct GridLines {
-  double xmin, xmax, ymin, ymax;
-  double xstep, ystep;
+  Lines xl;   // the column lines
+  Lines yl;   // the row lines, negated
   int64_t ncol, nrow;
   Axis cols; // for the centres of columns
   Axis rows; // for the centres of rows, counted from the bottom
 
-  // Column line k, 0 <= k <= ncol.
+  double xmin() const { return xl.origin; }
+  double xmax() const { return xl.end; }
+  double ymin() const { return -yl.end; }
+  double ymax() const { return -yl.origin; }
+  // Column line k, 0 <= k <= ncol, the lines beyond taken as the bounds.
   double x(int64_t k) const {
-    if (k <= 0) return xmin;
-    if (k >= ncol) return xmax;
-    return xmin + rounded(static_cast<double>(k) * xstep);
+    return line(xl, static_cast<double>(k < 0 ? 0 : (k > ncol ? ncol : k)));
   }
-  // Row line k, 0 <= k <= nrow, from the top.
+  // Row line k, 0 <= k <= nrow, from the top, the same beyond.
   double y(int64_t k) const {
-    if (k <= 0) return ymax;
-    if (k >= nrow) return ymin;
-    return ymax - rounded(static_cast<double>(k) * ystep);
+    return -line(yl, static_cast<double>(k < 0 ? 0 : (k > nrow ? nrow : k)));
   }
   // The centres of column c and of row r, as xy_from_cell() gives them.
   double centre_x(int64_t c) const {
@@ -43,21 +74,12 @@ struct GridLines {
     return centre(rows, static_cast<double>(nrow - 1 - r));
   }
   // Where x and y fall, roughly, in columns and rows: guesses for search().
-  double col_guess(double v) const { return (v - xmin) / xstep; }
-  double row_guess(double v) const { return (ymax - v) / ystep; }
+  double col_guess(double v) const { return (v - xl.origin) / xl.step; }
+  double row_guess(double v) const { return (-v - yl.origin) / yl.step; }
 };
 
 inline GridLines grid_lines(const Grid &g) {
-  return {g.xmin,
-          g.xmax,
-          g.ymin,
-          g.ymax,
-          (g.xmax - g.xmin) / g.ncol,
-          (g.ymax - g.ymin) / g.nrow,
-          g.ncol,
-          g.nrow,
-          x_axis(g),
-          y_axis(g)};
+  return {x_lines(g), y_lines(g), g.ncol, g.nrow, x_axis(g), y_axis(g)};
 }
 
 // The least k in [lo, hi] where pred, false and then true along k, is true;

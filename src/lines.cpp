@@ -100,7 +100,8 @@ private:
   // the grid through one of the edges that a lies beyond.
   Place entry() const {
     const Place off{0, 0, false};
-    if (ax_ >= l_.xmin && ax_ <= l_.xmax && ay_ >= l_.ymin && ay_ <= l_.ymax) {
+    if (ax_ >= l_.xmin() && ax_ <= l_.xmax() && ay_ >= l_.ymin() &&
+        ay_ <= l_.ymax()) {
       const int64_t c = search(0, l_.ncol - 1, l_.col_guess(ax_),
                                [&](int64_t k) { return ax_ < l_.x(k + 1); });
       const int64_t r = search(0, l_.nrow - 1, l_.row_guess(ay_),
@@ -111,27 +112,31 @@ private:
     // Through the left or right edge, where the segment meets it between
     // ymin and ymax.
     const auto side = [&](double u, int64_t col) -> Place {
-      if (y_above(u, l_.ymax) > 0 || y_above(u, l_.ymin) < 0) return {0, 0, false};
+      if (y_above(u, l_.ymax()) > 0 || y_above(u, l_.ymin()) < 0) {
+        return {0, 0, false};
+      }
       return {row_at(u), col, true};
     };
     const auto end = [&](double v, int64_t row) -> Place {
-      if (x_right(l_.xmin, v) < 0 || x_right(l_.xmax, v) > 0) return {0, 0, false};
+      if (x_right(l_.xmin(), v) < 0 || x_right(l_.xmax(), v) > 0) {
+        return {0, 0, false};
+      }
       return {row, col_at(v), true};
     };
-    if (ax_ < l_.xmin && bx_ >= l_.xmin) {
-      const Place p = side(l_.xmin, 0);
+    if (ax_ < l_.xmin() && bx_ >= l_.xmin()) {
+      const Place p = side(l_.xmin(), 0);
       if (p.on) return p;
     }
-    if (ax_ > l_.xmax && bx_ <= l_.xmax) {
-      const Place p = side(l_.xmax, l_.ncol - 1);
+    if (ax_ > l_.xmax() && bx_ <= l_.xmax()) {
+      const Place p = side(l_.xmax(), l_.ncol - 1);
       if (p.on) return p;
     }
-    if (ay_ > l_.ymax && by_ <= l_.ymax) {
-      const Place p = end(l_.ymax, 0);
+    if (ay_ > l_.ymax() && by_ <= l_.ymax()) {
+      const Place p = end(l_.ymax(), 0);
       if (p.on) return p;
     }
-    if (ay_ < l_.ymin && by_ >= l_.ymin) {
-      const Place p = end(l_.ymin, l_.nrow - 1);
+    if (ay_ < l_.ymin() && by_ >= l_.ymin()) {
+      const Place p = end(l_.ymin(), l_.nrow - 1);
       if (p.on) return p;
     }
     return off;

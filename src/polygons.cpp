@@ -263,7 +263,7 @@ private:
   // centres on the boundary. ncol when there is none.
   int64_t crossing(const Edge &e, double yc) const {
     return search(0, l_.ncol - 1,
-                  (edge_x(e, yc) - l_.cols.base) / l_.xstep, [&](int64_t c) {
+                  (edge_x(e, yc) - l_.cols.base) / l_.xl.step, [&](int64_t c) {
                     return edge_side(e, l_.centre_x(c), yc) <= 0;
                   });
   }

@@ -2,6 +2,7 @@
 
 #include <math.h>
 
+#include "grid-lines.h"
 #include "grid-rule.h"
 #include "read.h"
 #include "region.h"
@@ -21,36 +22,6 @@ namespace {
 // reach.
 const double on_line = 1e-7;
 
-// The lines of one axis in the order they are numbered: line k is
-// origin + k * step for any whole k, each operation rounded, but for lines
-// 0 and count, which are the extent's own bounds. Columns are numbered from
-// xmin, so the x lines are xmin + k * step. Rows are numbered from ymax:
-// their lines are ymax - k * step, kept here as -ymax + k * step, the same
-// numbers negated bit for bit, so that both axes run the same way.
-struct Lines {
-  double origin;
-  double end;
-  double count;
-  double step;
-  double tolerance; // on_line of a cell
-};
-
-Lines lines(double origin, double end, int count) {
-  const double step = (end - origin) / count;
-  return {origin, end, static_cast<double>(count), step, on_line * step};
-}
-
-Lines x_lines(const Grid &g) { return lines(g.xmin, g.xmax, g.ncol); }
-
-Lines y_lines(const Grid &g) { return lines(-g.ymax, -g.ymin, g.nrow); }
-
-// Line k, for any whole k.
-inline double line(const Lines &l, double k) {
-  if (k == 0) return l.origin;
-  if (k == l.count) return l.end;
-  return l.origin + rounded(k * l.step);
-}
-
 // The line that a bound b goes to, by the mode: `low` says that b is the
 // bound at the low-numbered end of the region (xmin, or ymax), which "out"
 // moves to a lower line and "in" to a higher one. A bound within the
@@ -69,7 +40,8 @@ double snap_bound(const Lines &l, double b, Snap mode, bool low) {
   const double below = b - line(l, k);
   const double above = line(l, k + 1) - b;
   const double nearest = below < above ? k : k + 1;
-  if (mode == snap_near || below <= l.tolerance || above <= l.tolerance) {
+  const double tolerance = on_line * l.step;
+  if (mode == snap_near || below <= tolerance || above <= tolerance) {
     return nearest;
   }
   if (mode == snap_out) return low ? k : k + 1;
