@@ -10,9 +10,12 @@
 #' edge, or only a corner where the line passes exactly through it.
 #'
 #' Where a line crosses a grid line is decided exactly, by orientation tests
-#' that are exact for all doubles; the grid's lines are those of
-#' [window_from_extent()]. Parts of a line off the grid give no cells, and a
-#' line of zero length gives the cell that holds its point.
+#' that are exact for all doubles. The grid's lines are where the point rule
+#' passes from one cell to the next, so that every point of a line falls in
+#' a cell that [cell_from_xy()] gives it; they lie within a unit or two in
+#' the last place of the lines of [window_from_extent()]. Parts of a line
+#' off the grid give no cells, and a line of zero length gives the cell that
+#' holds its point.
 #'
 #' @inheritParams cell_from_xy
 #' @param lines The lines: an sf or sfc object of LINESTRING or

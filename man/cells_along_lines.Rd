@@ -37,9 +37,12 @@ edge, or only a corner where the line passes exactly through it.
 }
 \details{
 Where a line crosses a grid line is decided exactly, by orientation tests
-that are exact for all doubles; the grid's lines are those of
-\code{\link[=window_from_extent]{window_from_extent()}}. Parts of a line off the grid give no cells, and a
-line of zero length gives the cell that holds its point.
+that are exact for all doubles. The grid's lines are where the point rule
+passes from one cell to the next, so that every point of a line falls in
+a cell that \code{\link[=cell_from_xy]{cell_from_xy()}} gives it; they lie within a unit or two in
+the last place of the lines of \code{\link[=window_from_extent]{window_from_extent()}}. Parts of a line
+off the grid give no cells, and a line of zero length gives the cell that
+holds its point.
 }
 \examples{
 # A diagonal through the corners of 4 by 3 cells: corner to corner.

@@ -13,6 +13,7 @@
 
 #include <math.h>
 #include <stdint.h>
+#include <string.h>
 
 namespace {
 
@@ -46,13 +47,75 @@ inline double line(const Lines &l, double k) {
   return l.origin + rounded(k * l.step);
 }
 
+// Doubles in order as integers: key(a) < key(b) exactly when a < b, for
+// all but NaN, with -0 and 0 alike; and the double of a key.
+inline int64_t order_key(double v) {
+  int64_t b;
+  memcpy(&b, &v, sizeof b);
+  return b < 0 ? -(b & INT64_MAX) : b;
+}
+inline double key_value(int64_t k) {
+  const uint64_t b = k < 0 ? static_cast<uint64_t>(-k) | (uint64_t{1} << 63)
+                           : static_cast<uint64_t>(k);
+  double v;
+  memcpy(&v, &b, sizeof v);
+  return v;
+}
+
+// Where the point rule of cell_from_xy() starts cell k of the axis of
+// lines l: the least v that it puts in cell k or beyond, trunc((v - origin)
+// / step) >= k with each operation rounded, as columns are numbered (and
+// rows, on the negated axis). It lies within a few units in the last place
+// of line k, but need not be line k.
+inline double point_line(const Lines &l, double k) {
+  if (k <= 0) return l.origin;
+  if (k >= l.count) return l.end;
+  const auto reaches = [&](int64_t key) {
+    return (key_value(key) - l.origin) / l.step >= k;
+  };
+  // The answer is b: reaches(a) is false, reaches(b) true, b - a = 1. It
+  // is most often line k or the double next to it; else a narrow bracket
+  // round line k serves wherever the cells are wider than the rounding, and
+  // the whole axis wherever it is not.
+  int64_t a = order_key(l.origin);
+  int64_t b = order_key(l.end);
+  const int64_t g = order_key(line(l, k));
+  if (g - 1 > a && g + 1 < b) {
+    if (reaches(g)) {
+      if (!reaches(g - 1)) return key_value(g);
+      b = g - 1;
+    } else {
+      if (reaches(g + 1)) return key_value(g + 1);
+      a = g + 1;
+    }
+  }
+  if (g - 8 > a && !reaches(g - 8)) a = g - 8;
+  if (g + 8 < b && reaches(g + 8)) b = g + 8;
+  // In unsigned arithmetic: b - a may exceed what int64_t holds.
+  while (static_cast<uint64_t>(b) - static_cast<uint64_t>(a) > 1) {
+    const int64_t m =
+        a + static_cast<int64_t>(
+                (static_cast<uint64_t>(b) - static_cast<uint64_t>(a)) / 2);
+    if (reaches(m)) {
+      b = m;
+    } else {
+      a = m;
+    }
+  }
+  return key_value(b);
+}
+
 // A grid's lines and centres, for following polygons and lines across it.
+// With `by_points`, the lines are where the point rule changes cells
+// (point_line()), for lines that take the cells of their points; without,
+// those of regions, which bound the cells' areas.
 struct GridLines {
   Lines xl;   // the column lines
   Lines yl;   // the row lines, negated
   int64_t ncol, nrow;
   Axis cols; // for the centres of columns
   Axis rows; // for the centres of rows, counted from the bottom
+  bool by_points;
 
   double xmin() const { return xl.origin; }
   double xmax() const { return xl.end; }
@@ -60,11 +123,13 @@ struct GridLines {
   double ymax() const { return -yl.origin; }
   // Column line k, 0 <= k <= ncol, the lines beyond taken as the bounds.
   double x(int64_t k) const {
-    return line(xl, static_cast<double>(k < 0 ? 0 : (k > ncol ? ncol : k)));
+    const double at = static_cast<double>(k < 0 ? 0 : (k > ncol ? ncol : k));
+    return by_points ? point_line(xl, at) : line(xl, at);
   }
   // Row line k, 0 <= k <= nrow, from the top, the same beyond.
   double y(int64_t k) const {
-    return -line(yl, static_cast<double>(k < 0 ? 0 : (k > nrow ? nrow : k)));
+    const double at = static_cast<double>(k < 0 ? 0 : (k > nrow ? nrow : k));
+    return -(by_points ? point_line(yl, at) : line(yl, at));
   }
   // The centres of column c and of row r, as xy_from_cell() gives them.
   double centre_x(int64_t c) const {
@@ -78,8 +143,9 @@ struct GridLines {
   double row_guess(double v) const { return (-v - yl.origin) / yl.step; }
 };
 
-inline GridLines grid_lines(const Grid &g) {
-  return {x_lines(g), y_lines(g), g.ncol, g.nrow, x_axis(g), y_axis(g)};
+inline GridLines grid_lines(const Grid &g, bool by_points) {
+  return {x_lines(g), y_lines(g), g.ncol,   g.nrow,
+          x_axis(g),  y_axis(g),  by_points};
 }
 
 // The least k in [lo, hi] where pred, false and then true along k, is true;

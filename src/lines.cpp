@@ -146,7 +146,7 @@ private:
 // f(line, cell) for the cells of each line, in order, a cell never twice
 // in a row within a line.
 template <typename F> void line_cells(const Grid &g, const Rings &p, F f) {
-  const GridLines l = grid_lines(g);
+  const GridLines l = grid_lines(g, true);
   const double width = static_cast<double>(g.ncol);
   double previous = -1;
   for (R_xlen_t i = 0; i < p.rings; i++) {

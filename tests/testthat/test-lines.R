@@ -49,6 +49,47 @@ test_that("a line's cells are those its points fall in, rook neighbours but thro
   expect_true(all(ok))
 })
 
+test_that("on any grid a line's points fall in the cells cell_from_xy() gives them", {
+  # Grids whose lines are not exact in binary, and points within a few
+  # units in the last place of their lines, where a rule of lines of its own
+  # would part from the point rule.
+  set.seed(19)
+  near <- function(v) {
+    v + sample(-2:2, length(v), TRUE) * .Machine$double.eps * abs(v)
+  }
+  wrong <- character()
+  for (i in 1:150) {
+    d <- c(sample(2:60, 1), sample(2:60, 1))
+    xmin <- runif(1, -100, 100) * 10^sample(-3:3, 1)
+    ymin <- runif(1, -100, 100)
+    e <- c(xmin, xmin + runif(1, 0.01, 50), ymin,
+           ymin + runif(1, 0.1, 50) * 10^sample(-3:3, 1))
+    x <- near(e[1] + sample(0:d[1], 6, TRUE) * (e[2] - e[1]) / d[1])
+    y <- near(e[4] - sample(0:d[2], 6, TRUE) * (e[4] - e[3]) / d[2])
+    # Points just beyond the extent are in no cell, and give none.
+    want <- cell_from_xy(d, e, x, y)
+    on <- !is.na(want)
+    # A line of zero length gives the cell of its point.
+    points <- lapply(1:6, function(k) cbind(x[c(k, k)], y[c(k, k)]))
+    if (!identical(cells_along_lines(d, e, points)$cell, want[on])) {
+      wrong <- c(wrong, sprintf("grid %d, points", i))
+    }
+    # A line through them all reaches each vertex's cell, in order.
+    cells <- cells_along_lines(d, e, cbind(x, y))$cell
+    at <- 0
+    for (w in want[on]) {
+      if (at > 0 && cells[at] == w) next
+      found <- match(w, cells[seq_along(cells) > at])
+      if (is.na(found)) {
+        wrong <- c(wrong, sprintf("grid %d, line", i))
+        break
+      }
+      at <- at + found
+    }
+  }
+  expect_identical(wrong, character())
+})
+
 test_that("diagonals through corners, stretches off the grid, parts and points", {
   g <- c(4, 3)
   ext <- c(0, 4, 0, 3)
