@@ -23,12 +23,15 @@
 #' so the cells do not depend on the order of a ring's vertices or on its
 #' direction. The grid's lines are those of [window_from_extent()]:
 #' `xmin + k * step` and `ymax - k * step`. Fractions are sums of areas in
-#' doubles: for each polygon, the fractions times the cells' areas add up
-#' to the polygon's area on the grid to within rounding, and a cell that
-#' the polygon overlaps by less than rounding has a tiny positive fraction.
-#' Rings are taken to be valid: edges that overlap each other along a
-#' stretch (a spike that goes out and back) count as a boundary under
-#' `"touched"`.
+#' doubles, taken in an order of the edges' own, so that they too are the
+#' same bits whichever vertex a ring starts at and whichever way it turns:
+#' for each polygon, the fractions times the cells' areas add up to the
+#' polygon's area on the grid to within rounding, and a cell that the
+#' polygon overlaps by less than rounding has a tiny positive fraction.
+#' An edge gone over again the other way, as by a spike that goes out and
+#' back along the same vertices, bounds nothing and touches nothing; edges
+#' that overlap along a stretch between other vertices count as a boundary
+#' under `"touched"`.
 #'
 #' @section Polygons as users hold them:
 #' `polygons` is an sf or sfc object of POLYGON or MULTIPOLYGON geometries,

@@ -81,6 +81,12 @@ bool edge_before(const Edge &a, const Edge &b) {
   return a.sign < b.sign;
 }
 
+// Whether a and b are the same edge gone over in opposite directions.
+bool opposite(const Edge &a, const Edge &b) {
+  return a.lx == b.lx && a.ly == b.ly && a.hx == b.hx && a.hy == b.hy &&
+         a.sign == -b.sign;
+}
+
 // Where the edge crosses the horizontal line y = v, compared with x = u,
 // exactly: the sign of x(v) - u (the edge not horizontal).
 inline int edge_side(const Edge &e, double u, double v) {
@@ -127,6 +133,19 @@ public:
     std::vector<Edge> &edges = s_.edges;
     if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), edge_before);
+    // An edge gone over again the other way, as by a spike out and back,
+    // bounds nothing: the two leave no area and no interior to touch.
+    // Sorted, the two lie side by side.
+    size_t kept = 0;
+    for (const Edge &e : edges) {
+      if (kept > 0 && opposite(edges[kept - 1], e)) {
+        kept--;
+      } else {
+        edges[kept++] = e;
+      }
+    }
+    edges.resize(kept);
+    if (edges.empty()) return;
     int64_t bottom = -1;
     for (const Edge &e : edges) bottom = std::max(bottom, e.last);
     if (rule_ != rule_centre) columns();

@@ -67,7 +67,13 @@ test_that("touched cells: edges on grid lines touch nothing beyond them, edges t
     list(cbind(c(1, 2, 1), c(1, 1, 2)), 5),
     # A triangle that meets cell 6 at its corner only.
     list(cbind(c(0, 2, 0), c(0, 0, 2)), c(4, 8, 9)),
-    list(cbind(c(-1, 5, 5, -1), c(-1, -1, 4, 4)), 0:11)
+    list(cbind(c(-1, 5, 5, -1), c(-1, -1, 4, 4)), 0:11),
+    # Spikes out and back, along a row and across cells, have no area and
+    # touch nothing.
+    list(cbind(c(0.5, 1.5, 1.5, 3.5, 1.5, 1.5, 0.5),
+               c(0.5, 0.5, 1.2, 1.2, 1.2, 1.5, 1.5)), c(4, 5, 8, 9)),
+    list(cbind(c(0.5, 1.5, 1.5, 2.5, 3, 2.5, 1.5, 1.5, 0.5),
+               c(0.5, 0.5, 1, 2, 2.5, 2, 1, 1.5, 1.5)), c(4, 5, 8, 9))
   )
   for (case in cases) {
     got <- cells_in_polygons(g, ext, case[[1]], "touched")
@@ -78,6 +84,8 @@ test_that("touched cells: edges on grid lines touch nothing beyond them, edges t
   }
   tri <- cells_in_polygons(g, ext, cbind(c(0, 2, 0), c(0, 0, 2)), "fraction")
   expect_identical(tri$fraction, c(0.5, 1, 0.5))
+  spiked <- cells_in_polygons(g, ext, cases[[6]][[1]], "fraction")
+  expect_identical(spiked$fraction, rep(0.25, 4))
 })
 
 test_that("fractions add up to the area of the polygon on the grid", {
