@@ -223,15 +223,7 @@ spatraster_grid <- function(x, fault, extent = TRUE) {
   # Versions of terra before is.rotated() read no rotated grids.
   rotated <- getNamespace("terra")[["is.rotated"]]
   if (!is.null(rotated) && any(rotated(x))) fault("rotated")
-  dimension <- spat_call(x, "ncol", "nrow")
-  if (is.null(dimension)) {
-    return(spatraster_public(x, extent))
-  }
-  if (!extent) {
-    return(dimension)
-  }
-  list(dimension = dimension,
-       extent = as.vector(terra::ext(x))[c("xmin", "xmax", "ymin", "ymax")])
+  spatraster_public(x, extent, spat_call(x, "ncol", "nrow"))
 }
 
 # The results of the methods named in `...` of the C++ object of the
@@ -260,9 +252,10 @@ spat_call <- function(x, ...) {
   out
 }
 
-# The same through terra's public accessors alone.
-spatraster_public <- function(x, extent = TRUE) {
-  dimension <- c(terra::ncol(x), terra::nrow(x))
+# The same through terra's public accessors alone, but for a `dimension`
+# read already.
+spatraster_public <- function(x, extent = TRUE, dimension = NULL) {
+  if (is.null(dimension)) dimension <- c(terra::ncol(x), terra::nrow(x))
   if (!extent) {
     return(dimension)
   }

@@ -62,47 +62,91 @@ inline double key_value(int64_t k) {
   return v;
 }
 
+// The least k in [lo, hi] where pred, false and then true along k, is true;
+// hi + 1 when it is true nowhere (hi below INT64_MAX). The search starts at
+// `start`, in [lo, hi]: it gallops from there and halves the bracket it
+// finds, so a start near the answer costs a test or two and a far one a few
+// dozen. Distances are taken unsigned, so that lo and hi may lie as far
+// apart as the keys of any two doubles (order_key()).
+template <typename P>
+int64_t search_from(int64_t lo, int64_t hi, int64_t start, P pred) {
+  // b - a, and a moved on or back by d, in the arithmetic of uint64_t.
+  const auto apart = [](int64_t a, int64_t b) {
+    return static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
+  };
+  const auto on = [](int64_t a, uint64_t d) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + d);
+  };
+  const auto back = [](int64_t a, uint64_t d) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - d);
+  };
+  const uint64_t longest = uint64_t{1} << 62; // the steps double up to this
+  int64_t a = lo;     // pred is false below a
+  int64_t b = hi + 1; // pred is true at b, or b is hi + 1
+  uint64_t step = 1;
+  if (pred(start)) {
+    b = start;
+    while (apart(a, b) >= step) {
+      const int64_t t = back(b, step);
+      if (!pred(t)) {
+        a = t + 1;
+        break;
+      }
+      b = t;
+      if (step < longest) step *= 2;
+    }
+  } else {
+    a = start + 1;
+    while (a <= hi && apart(a, hi) >= step - 1) {
+      const int64_t t = on(a, step - 1);
+      if (pred(t)) {
+        b = t;
+        break;
+      }
+      a = t + 1;
+      if (step < longest) step *= 2;
+    }
+  }
+  while (a < b) {
+    const int64_t m = on(a, apart(a, b) / 2);
+    if (pred(m)) {
+      b = m;
+    } else {
+      a = m + 1;
+    }
+  }
+  return a;
+}
+
+// The same from a guess, which may be anything, NaN included.
+template <typename P>
+int64_t search(int64_t lo, int64_t hi, double guess, P pred) {
+  if (hi < lo) return lo;
+  int64_t start = lo;
+  if (guess >= static_cast<double>(hi)) {
+    start = hi;
+  } else if (guess > static_cast<double>(lo)) {
+    start = static_cast<int64_t>(guess);
+  }
+  return search_from(lo, hi, start, pred);
+}
+
 // Where the point rule of cell_from_xy() starts cell k of the axis of
 // lines l: the least v that it puts in cell k or beyond, trunc((v - origin)
 // / step) >= k with each operation rounded, as columns are numbered (and
 // rows, on the negated axis). It lies within a few units in the last place
-// of line k, but need not be line k.
+// of line k, where the search starts, wherever the cells are wider than the
+// rounding, but need not be line k.
 inline double point_line(const Lines &l, double k) {
   if (k <= 0) return l.origin;
   if (k >= l.count) return l.end;
-  const auto reaches = [&](int64_t key) {
+  const int64_t lo = order_key(l.origin);
+  const int64_t hi = order_key(l.end);
+  const int64_t near = order_key(line(l, k));
+  const int64_t start = near < lo ? lo : (near > hi ? hi : near);
+  return key_value(search_from(lo, hi, start, [&](int64_t key) {
     return (key_value(key) - l.origin) / l.step >= k;
-  };
-  // The answer is b: reaches(a) is false, reaches(b) true, b - a = 1. It
-  // is most often line k or the double next to it; else a narrow bracket
-  // round line k serves wherever the cells are wider than the rounding, and
-  // the whole axis wherever it is not.
-  int64_t a = order_key(l.origin);
-  int64_t b = order_key(l.end);
-  const int64_t g = order_key(line(l, k));
-  if (g - 1 > a && g + 1 < b) {
-    if (reaches(g)) {
-      if (!reaches(g - 1)) return key_value(g);
-      b = g - 1;
-    } else {
-      if (reaches(g + 1)) return key_value(g + 1);
-      a = g + 1;
-    }
-  }
-  if (g - 8 > a && !reaches(g - 8)) a = g - 8;
-  if (g + 8 < b && reaches(g + 8)) b = g + 8;
-  // In unsigned arithmetic: b - a may exceed what int64_t holds.
-  while (static_cast<uint64_t>(b) - static_cast<uint64_t>(a) > 1) {
-    const int64_t m =
-        a + static_cast<int64_t>(
-                (static_cast<uint64_t>(b) - static_cast<uint64_t>(a)) / 2);
-    if (reaches(m)) {
-      b = m;
-    } else {
-      a = m;
-    }
-  }
-  return key_value(b);
+  }));
 }
 
 // A grid's lines and centres, for following polygons and lines across it.
@@ -146,56 +190,6 @@ struct GridLines {
 inline GridLines grid_lines(const Grid &g, bool by_points) {
   return {x_lines(g), y_lines(g), g.ncol,   g.nrow,
           x_axis(g),  y_axis(g),  by_points};
-}
-
-// The least k in [lo, hi] where pred, false and then true along k, is true;
-// hi + 1 when it is true nowhere. The search starts at `guess`, which may
-// be anything, NaN included: it gallops from there and halves the bracket
-// it finds, so a good guess costs a test or two and a bad one a few dozen.
-template <typename P>
-int64_t search(int64_t lo, int64_t hi, double guess, P pred) {
-  if (hi < lo) return lo;
-  int64_t g = lo;
-  if (guess >= static_cast<double>(hi)) {
-    g = hi;
-  } else if (guess > static_cast<double>(lo)) {
-    g = static_cast<int64_t>(guess);
-  }
-  int64_t a = lo;     // pred is false below a
-  int64_t b = hi + 1; // pred is true at b, or b is hi + 1
-  int64_t step = 1;
-  if (pred(g)) {
-    b = g;
-    while (b - step >= a) {
-      const int64_t t = b - step;
-      if (!pred(t)) {
-        a = t + 1;
-        break;
-      }
-      b = t;
-      step *= 2;
-    }
-  } else {
-    a = g + 1;
-    while (a + step - 1 <= hi) {
-      const int64_t t = a + step - 1;
-      if (pred(t)) {
-        b = t;
-        break;
-      }
-      a = t + 1;
-      step *= 2;
-    }
-  }
-  while (a < b) {
-    const int64_t m = a + (b - a) / 2;
-    if (pred(m)) {
-      b = m;
-    } else {
-      a = m + 1;
-    }
-  }
-  return a;
 }
 
 } // namespace

@@ -397,46 +397,21 @@ template <typename F> void each_feature(const Rings &p, F f) {
   }
 }
 
-// The number of cells of the features in `p`, in *count; false when the
-// working space could not be had. Its working space is its own, freed
-// before it returns, so that nothing is left to free when R's allocations
-// that follow fail.
-bool count_cells(const GridLines &l, const Rings &p, Rule rule,
-                 R_xlen_t *count) {
+// f(feature, row, c0, c1, fraction) for each run of cells of the features
+// in `p`, in order, with the fractions of the cells covered where `areas`;
+// false when the working space could not be had. The working space is its
+// own, freed before it returns, so that nothing is left to free when R's
+// allocations around it fail.
+template <typename F>
+bool each_run(const GridLines &l, const Rings &p, Rule rule, bool areas,
+              F f) {
   try {
     Scratch scratch;
-    *count = 0;
-    each_feature(p, [&](int, R_xlen_t i0, R_xlen_t i1) {
-      Feature f(l, rule, false, &scratch);
-      f.rings(p, i0, i1);
-      f.scan([&](int64_t, int64_t c0, int64_t c1, const auto &) {
-        *count += static_cast<R_xlen_t>(c1 - c0 + 1);
-      });
-    });
-  } catch (const std::bad_alloc &) {
-    return false;
-  }
-  return true;
-}
-
-// Writes the cells that count_cells() counted, with their features and,
-// where `fraction` is not null, the part of each covered; false when the
-// working space could not be had. It allocates nothing of R's.
-bool write_cells(const GridLines &l, const Rings &p, Rule rule, double width,
-                 double *cell, int *id, double *fraction) {
-  try {
-    Scratch scratch;
-    R_xlen_t k = 0;
     each_feature(p, [&](int feature, R_xlen_t i0, R_xlen_t i1) {
-      Feature f(l, rule, fraction != nullptr, &scratch);
-      f.rings(p, i0, i1);
-      f.scan([&](int64_t r, int64_t c0, int64_t c1, const auto &part) {
-        const double base = rounded(static_cast<double>(r) * width);
-        for (int64_t c = c0; c <= c1; c++, k++) {
-          cell[k] = base + static_cast<double>(c);
-          id[k] = feature;
-          if (fraction) fraction[k] = part(c);
-        }
+      Feature shape(l, rule, areas, &scratch);
+      shape.rings(p, i0, i1);
+      shape.scan([&](int64_t r, int64_t c0, int64_t c1, const auto &part) {
+        f(feature, r, c0, c1, part);
       });
     });
   } catch (const std::bad_alloc &) {
@@ -462,24 +437,38 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
     return fault_report(fault);
   }
   const GridLines l = grid_lines(g, false);
+  const bool areas = r == rule_fraction;
   // A first pass counts the cells, a second writes them.
   R_xlen_t count = 0;
-  if (!count_cells(l, p, r, &count)) {
+  if (!each_run(l, p, r, false,
+                [&](int, int64_t, int64_t c0, int64_t c1, const auto &) {
+                  count += static_cast<R_xlen_t>(c1 - c0 + 1);
+                })) {
     Rf_error("kelbim: out of memory following polygons");
   }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));
   SEXP ids = Rf_protect(Rf_allocVector(INTSXP, count));
-  SEXP fractions = Rf_protect(
-      r == rule_fraction ? Rf_allocVector(REALSXP, count) : R_NilValue);
-  if (!write_cells(l, p, r, static_cast<double>(g.ncol), REAL(cells),
-                   INTEGER(ids),
-                   r == rule_fraction ? REAL(fractions) : nullptr)) {
+  SEXP fractions =
+      Rf_protect(areas ? Rf_allocVector(REALSXP, count) : R_NilValue);
+  double *cell = REAL(cells);
+  int *id = INTEGER(ids);
+  double *fraction = areas ? REAL(fractions) : nullptr;
+  const double width = static_cast<double>(g.ncol);
+  R_xlen_t k = 0;
+  if (!each_run(l, p, r, areas,
+                [&](int feature, int64_t row, int64_t c0, int64_t c1,
+                    const auto &part) {
+                  const double base = rounded(static_cast<double>(row) * width);
+                  for (int64_t c = c0; c <= c1; c++, k++) {
+                    cell[k] = base + static_cast<double>(c);
+                    id[k] = feature;
+                    if (fraction) fraction[k] = part(c);
+                  }
+                })) {
     Rf_error("kelbim: out of memory following polygons");
   }
   Rf_setAttrib(cells, Rf_install("id"), ids);
-  if (r == rule_fraction) {
-    Rf_setAttrib(cells, Rf_install("fraction"), fractions);
-  }
+  if (areas) Rf_setAttrib(cells, Rf_install("fraction"), fractions);
   Rf_unprotect(3);
   return cells;
 }

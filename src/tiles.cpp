@@ -39,11 +39,11 @@ SEXP tile_windows_(SEXP dimension, SEXP size, SEXP overlap) {
     return fault_report(fault);
   }
   const TileAxis across = {static_cast<double>(g.ncol),
-                       static_cast<double>(size_cols),
-                       static_cast<double>(over_cols)};
+                           static_cast<double>(size_cols),
+                           static_cast<double>(over_cols)};
   const TileAxis down = {static_cast<double>(g.nrow),
-                     static_cast<double>(size_rows),
-                     static_cast<double>(over_rows)};
+                         static_cast<double>(size_rows),
+                         static_cast<double>(over_rows)};
   // At most R's integer maximum of tiles each way: below 2^62 in all, which
   // a double counts closely enough to compare with the longest vector.
   const double tile_cols = across.count();

@@ -11,6 +11,15 @@ layered_routine <- function(e) {
   }
 }
 
+# Every call within the expression e, e itself first when it is one.
+calls_within <- function(e) {
+  if (!is.call(e)) {
+    return(list())
+  }
+  parts <- Filter(function(p) !identical(p, quote(expr = )), as.list(e)[-1L])
+  c(list(e), unlist(lapply(parts, calls_within), recursive = FALSE))
+}
+
 test_that("the axis routines lead the table, and R calls every routine right", {
   calls <- getDLLRegisteredRoutines("kelbim")$.Call
   arity <- vapply(calls, function(r) r$numParameters, 0L)
@@ -20,24 +29,21 @@ test_that("the axis routines lead the table, and R calls every routine right", {
   # passes it as many arguments as it takes.
   ns <- asNamespace("kelbim")
   found <- character()
-  walk <- function(e) {
-    if (is.call(e)) {
+  for (name in ls(ns, all.names = TRUE)) {
+    f <- get(name, envir = ns)
+    if (!is.function(f)) next
+    for (e in calls_within(body(f))) {
       if (identical(e[[1L]], quote(.Call))) {
-        name <- as.character(e[[2L]])
-        found <<- c(found, sprintf("%s/%d", name, length(e) - 2L))
+        found <- c(found, sprintf("%s/%d", as.character(e[[2L]]),
+                                  length(e) - 2L))
       }
       # A routine that the layer calls: its arguments are the function's
       # own, which another test counts.
       routine <- layered_routine(e)
       if (!is.null(routine)) {
-        found <<- c(found, sprintf("%s/%d", routine, arity[routine]))
+        found <- c(found, sprintf("%s/%d", routine, arity[routine]))
       }
-      for (part in as.list(e)[-1L]) if (!missing(part)) walk(part)
     }
-  }
-  for (name in ls(ns, all.names = TRUE)) {
-    f <- get(name, envir = ns)
-    if (is.function(f)) walk(body(f))
   }
   registered <- sprintf("%s/%d", names(arity), arity)
   expect_identical(setdiff(found, registered), character())
@@ -55,26 +61,8 @@ test_that("the layer passes each routine as many arguments as it takes", {
   # columns of a matrix of them besides.
   arity <- vapply(getDLLRegisteredRoutines("kelbim")$.Call,
                   function(r) r$numParameters, 0L)
-  layered <- function(e) {
-    if (!is.call(e)) {
-      return(NULL)
-    }
-    here <- layered_routine(e)
-    parts <- Filter(function(p) !identical(p, quote(expr = )), as.list(e)[-1L])
-    unique(c(here, unlist(lapply(parts, layered))))
-  }
-  native_calls <- function(e) {
-    if (!is.call(e)) {
-      return(NULL)
-    }
-    parts <- Filter(function(p) !identical(p, quote(expr = )), as.list(e)[-1L])
-    inner <- unlist(lapply(parts, native_calls), recursive = FALSE)
-    if (identical(e[[1L]], quote(.Call)) &&
-        identical(e[[2L]], quote(layer_call_))) {
-      c(list(e), inner)
-    } else {
-      inner
-    }
+  native <- function(e) {
+    identical(e[[1L]], quote(.Call)) && identical(e[[2L]], quote(layer_call_))
   }
   checked <- character()
   problems <- character()
@@ -82,14 +70,15 @@ test_that("the layer passes each routine as many arguments as it takes", {
     f <- getExportedValue("kelbim", name)
     args <- names(formals(f))
     points <- all(c("x", "y") %in% args) || all(c("row", "col") %in% args)
-    routines <- layered(body(f))
+    within <- calls_within(body(f))
+    routines <- unique(unlist(lapply(within, layered_routine)))
     if (length(routines) > 1L) {
       problems <- c(problems, sprintf("%s hands the layer %s", name,
                                       toString(routines)))
     }
     # The native layer reads the function's formals from the function
     # itself, which must be the one whose frame it reads.
-    for (given in native_calls(body(f))) {
+    for (given in Filter(native, within)) {
       if (!identical(given[[4L]], as.name(name)) ||
           !identical(given[[5L]], quote(environment()))) {
         problems <- c(problems, sprintf("%s hands the native layer %s", name,
