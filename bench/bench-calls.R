@@ -82,6 +82,11 @@ cases <- list(
   aggregate_grid = list(quote(aggregate_grid(d, e, 2)),
                         quote(aggregate_grid(g, 2)),
                         quote(aggregate_grid(r, 2)), NULL),
+  # One point, counted into the matrix of all 95 x 90 cells that is its
+  # result.
+  count_in_cells = list(quote(count_in_cells(d, e, 6, 50)),
+                        quote(count_in_cells(g, 6, 50)),
+                        quote(count_in_cells(r, 6, 50)), NULL),
   # One element: the one tile of a size larger than the grid.
   tile_windows = list(quote(tile_windows(d, 100)),
                       quote(tile_windows(g, 100)),
@@ -108,17 +113,14 @@ for (name in names(cases)) {
   over <- c(paired(c[[1]], 20000)[2], paired(c[[2]], 20000)[2])
   # SpatRaster: met when no slower than terra's call, the two timed in
   # pairs, where terra has one.
-  if (is.null(c[[4]])) {
-    t <- c(paired(c[[3]], 500)[1], NA)
-    met <- c(over <= 3, NA)
-  } else if (!is.null(c[[3]])) {
+  t <- c(paired(c[[3]], 500)[1], NA)
+  faster <- NA
+  if (!is.null(c[[3]]) && !is.null(c[[4]])) {
     s <- time_samples(c[[3]], c[[4]], env, calls = 500, reps = 15)
     t <- c(median(s$a), median(s$b)) * 1e6
-    met <- c(over <= 3, median(s$a - s$b) <= 0)
-  } else {
-    t <- c(NA, NA)
-    met <- c(over <= 3, NA)
+    faster <- median(s$a - s$b) <= 0
   }
+  met <- c(over <= 3, faster)
   shown <- ifelse(is.na(met), "—", ifelse(met, "yes", "**no**"))
   rows <- c(rows, sprintf(
     "| `%s` | %.1f µs (%s) | %.1f µs (%s) | %s (%s) | %s |", name,
