@@ -1,0 +1,282 @@
+#include "exact.h"
+
+#include <string.h>
+
+#include "cell-areas.h"
+#include "grid-lines.h"
+#include "read.h"
+#include "result.h"
+
+// The area of a row of longitude/latitude cells on the ellipsoid, from the
+// authalic latitude's closed form: between latitudes p1 < p2 and meridians
+// dl radians apart it is (b^2 / 2) dl [q(p2) - q(p1)], where
+//
+//   q(p) = sin p / (1 - e^2 sin^2 p) + atanh(e sin p) / e.
+//
+// Written with s1 = sin p1, s2 = sin p2 and c = 1 - e^2 s1 s2, the
+// difference holds no cancellation:
+//
+//   q(p2) - q(p1) = (s2 - s1) [(1 + e^2 s1 s2) / ((1 - e^2 s1^2)
+//                   (1 - e^2 s2^2)) + F(t) / c],
+//
+// the first term's difference as one fraction, the second's from
+// atanh x - atanh y = atanh((x - y) / (1 - x y)), with
+// F(t) = atanh(r) / r = sum t^k / (2k + 1) over r^2 = t, r = e (s2 - s1) / c,
+// and s2 - s1 = 2 cos m sin h, m the latitudes' mean and h half their
+// difference, both taken in degrees, where they are exact.
+//
+// Everything is done in pairs of doubles (Twin), some 106 bits, by sums and
+// products each rounded on its own, and the area rounded to double once at
+// the end; sines and cosines are Taylor series of arguments within 45
+// degrees, atanh(r) / r its own series. No function of libm is called, so
+// the bits are those of IEEE arithmetic alone, the same on every platform.
+namespace {
+
+// The unevaluated sum hi + lo of two doubles, |lo| at most half a unit in
+// the last place of hi.
+struct Twin {
+  double hi;
+  double lo;
+};
+
+// a + b exactly, as two doubles (Knuth).
+inline Twin two_sum(double a, double b) {
+  const double s = a + b;
+  const double bb = s - a;
+  return {s, (a - (s - bb)) + (b - bb)};
+}
+
+// a + b exactly where |a| >= |b| or a is 0 (Dekker).
+inline Twin quick_two_sum(double a, double b) {
+  const double s = a + b;
+  return {s, b - (s - a)};
+}
+
+// a * b exactly, as two doubles (Dekker, Veltkamp's split into halves of
+// 26 bits): each product is rounded on its own, so none is fused.
+inline Twin two_prod(double a, double b) {
+  const double split = 134217729.0; // 2^27 + 1
+  const double ca = rounded(split * a);
+  const double ah = ca - (ca - a);
+  const double al = a - ah;
+  const double cb = rounded(split * b);
+  const double bh = cb - (cb - b);
+  const double bl = b - bh;
+  const double p = rounded(a * b);
+  const double e = ((rounded(ah * bh) - p) + rounded(ah * bl) +
+                    rounded(al * bh)) +
+                   rounded(al * bl);
+  return {p, e};
+}
+
+inline Twin twin(double a) { return {a, 0}; }
+
+inline Twin operator-(Twin a) { return {-a.hi, -a.lo}; }
+
+inline Twin operator+(Twin a, Twin b) {
+  Twin s = two_sum(a.hi, b.hi);
+  const Twin t = two_sum(a.lo, b.lo);
+  s = quick_two_sum(s.hi, s.lo + t.hi);
+  return quick_two_sum(s.hi, s.lo + t.lo);
+}
+
+inline Twin operator-(Twin a, Twin b) { return a + -b; }
+
+inline Twin operator*(Twin a, Twin b) {
+  const Twin p = two_prod(a.hi, b.hi);
+  return quick_two_sum(p.hi,
+                       p.lo + (rounded(a.hi * b.lo) + rounded(a.lo * b.hi)));
+}
+
+inline Twin operator*(Twin a, double b) {
+  const Twin p = two_prod(a.hi, b);
+  return quick_two_sum(p.hi, p.lo + rounded(a.lo * b));
+}
+
+// a / b, by long division in three quotients.
+inline Twin operator/(Twin a, Twin b) {
+  const double q1 = a.hi / b.hi;
+  Twin r = a - b * q1;
+  const double q2 = r.hi / b.hi;
+  r = r - b * q2;
+  const double q3 = r.hi / b.hi;
+  return quick_two_sum(q1, q2) + twin(q3);
+}
+
+inline Twin operator/(Twin a, double b) { return a / twin(b); }
+
+// Half of a, exactly.
+inline Twin half(Twin a) { return {rounded(a.hi * 0.5), rounded(a.lo * 0.5)}; }
+
+// pi in two doubles, and a degree in radians.
+inline Twin degree() {
+  const Twin pi = {3.141592653589793116, 1.2246467991473532e-16};
+  return pi / 180;
+}
+
+// A term of a series smaller than this does not move the sum of pairs.
+const double negligible = 1e-34;
+
+// The number of terms that a Taylor series of sin (odd = true) or cos in
+// an argument whose square is r2, at most (pi / 4)^2, needs: the first
+// term below `negligible` is left out.
+inline int taylor_terms(double r2, bool odd) {
+  double term = 1;
+  int n = 0;
+  while (term >= negligible) {
+    n++;
+    const double k = 2.0 * n;
+    term = term * r2 / (odd ? k * (k + 1) : (k - 1) * k);
+  }
+  return n - 1;
+}
+
+// sin x and cos x for x in degrees, 0 <= x <= 45, by Taylor series in
+// radians, Horner's rule from the last term kept.
+inline Twin sin_series(Twin x) {
+  const Twin r = x * degree();
+  const Twin r2 = r * r;
+  Twin s = twin(1);
+  for (int n = taylor_terms(r2.hi, true); n >= 1; n--) {
+    const double k = 2.0 * n;
+    s = twin(1) - r2 * s / (k * (k + 1));
+  }
+  return r * s;
+}
+
+inline Twin cos_series(Twin x) {
+  const Twin r = x * degree();
+  const Twin r2 = r * r;
+  Twin c = twin(1);
+  for (int n = taylor_terms(r2.hi, false); n >= 1; n--) {
+    const double k = 2.0 * n;
+    c = twin(1) - r2 * c / ((k - 1) * k);
+  }
+  return c;
+}
+
+// sin x and cos x for x in degrees, 0 <= x <= 90: from 45 degrees on, the
+// cosine and sine of 90 - x, which the pair holds exactly.
+inline Twin sin_degrees(Twin x) {
+  return x.hi <= 45 ? sin_series(x) : cos_series(twin(90) - x);
+}
+
+inline Twin cos_degrees(Twin x) {
+  return x.hi <= 45 ? cos_series(x) : sin_series(twin(90) - x);
+}
+
+// sin p of a latitude p in degrees, -90 <= p <= 90: odd, so the sines of
+// latitudes mirrored about the equator are the same bits but for the sign.
+inline Twin sin_latitude(double p) {
+  const Twin s = sin_degrees(twin(p < 0 ? -p : p));
+  return p < 0 ? -s : s;
+}
+
+// atanh(r) / r = sum t^k / (2k + 1) over k >= 0, where r^2 = t, for
+// 0 <= t < 0.03 (r at most e, which it is for the rows of a grid).
+inline Twin atanh_ratio(Twin t) {
+  int last = 0;
+  for (double term = 1; term >= negligible; term *= t.hi) last++;
+  Twin f = twin(1) / (2.0 * last + 1);
+  for (int k = last - 1; k >= 0; k--) f = twin(1) / (2.0 * k + 1) + t * f;
+  return f;
+}
+
+// The constants of the WGS84 ellipsoid, a = 6378137 m and f = 1 /
+// 298.257223563, the flattening's inverse a decimal that the ratio of two
+// whole doubles gives exactly: e^2 = f (2 - f), and b^2 / 2, in m^2, times
+// a degree in radians.
+struct Ellipsoid {
+  Twin e2;
+  Twin half_b2_degree;
+};
+
+inline Ellipsoid wgs84() {
+  const double a2 = 40680631590769.0; // 6378137^2, exactly
+  const Twin f = twin(1e9) / twin(298257223563.0);
+  const Twin e2 = f * (twin(2) - f);
+  const Twin b2 = (twin(1) - e2) * a2;
+  return {e2, half(b2) * degree()};
+}
+
+// The area of the row between latitudes south <= north, in degrees, of
+// cells `width` degrees wide: the same for a row and its mirror image about
+// the equator, which is first turned to the north.
+double row_area(const Ellipsoid &wgs, double south, double north,
+                double width) {
+  if (south + north < 0) {
+    const double s = south;
+    south = -north;
+    north = -s;
+  }
+  const Twin mean = half(two_sum(south, north));
+  const Twin h = half(two_sum(north, -south));
+  // s2 - s1, with 0 <= mean <= 90 and 0 <= h <= 90.
+  const Twin ds = (cos_degrees(mean) * sin_degrees(h)) * 2.0;
+  const Twin s1 = sin_latitude(south);
+  const Twin s2 = sin_latitude(north);
+  const Twin &e2 = wgs.e2;
+  const Twin p = e2 * (s1 * s2);
+  const Twin c = twin(1) - p;
+  const Twin first = (twin(1) + p) /
+                     ((twin(1) - e2 * (s1 * s1)) * (twin(1) - e2 * (s2 * s2)));
+  const Twin r = ds / c;
+  const Twin second = atanh_ratio(e2 * (r * r)) / c;
+  const Twin dq = ds * (first + second);
+  const Twin area = wgs.half_b2_degree * (dq * width);
+  return area.hi;
+}
+
+} // namespace
+
+void row_areas(const Grid &g, bool lonlat, double *area) {
+  const Lines xl = x_lines(g);
+  const Lines yl = y_lines(g);
+  const R_xlen_t nrow = g.nrow;
+  if (!lonlat) {
+    const double cell = rounded(xl.step * yl.step);
+    for (R_xlen_t r = 0; r < nrow; r++) area[r] = cell;
+    return;
+  }
+  const Ellipsoid wgs = wgs84();
+  // Row r lies between row lines r and r + 1, kept negated (grid-lines.h).
+  double north = -line(yl, 0);
+  for (R_xlen_t r = 0; r < nrow; r++) {
+    const double south = -line(yl, static_cast<double>(r + 1));
+    area[r] = row_area(wgs, south, north, xl.step);
+    north = south;
+  }
+}
+
+extern "C" {
+
+SEXP cell_areas_(SEXP dimension, SEXP extent, SEXP lonlat) {
+  Fault fault;
+  Grid g;
+  bool spherical;
+  if (!read_grid(dimension, extent, &g, &fault) ||
+      !read_storable(g, &fault) ||
+      !read_flag(lonlat, "lonlat", &spherical, &fault) ||
+      (spherical && !read_latitudes(g, &fault))) {
+    return fault_report(fault);
+  }
+  const R_xlen_t ncol = g.ncol;
+  const R_xlen_t nrow = g.nrow;
+  SEXP out = Rf_protect(Rf_allocVector(REALSXP, ncol * nrow));
+  double *res = REAL(out);
+  prefer_huge_pages(res, ncol * nrow);
+  // The rows' areas go first into the result's first nrow elements, which
+  // each row then spreads over its cells, from the last row up: row r's
+  // cells start at r * ncol, at or past element r, so no row overwrites
+  // the area of a row above it before that row is spread.
+  row_areas(g, spherical, res);
+  for (R_xlen_t r = nrow - 1; r >= 0; r--) {
+    const double a = res[r];
+    double *cells = res + r * ncol;
+    for (R_xlen_t c = 0; c < ncol; c++) cells[c] = a;
+  }
+  Rf_unprotect(1);
+  return out;
+}
+
+} // extern "C"
