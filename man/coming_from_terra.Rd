@@ -83,6 +83,7 @@ aggregate_grid(elev, c(3, 2))$dimension
 }
 \seealso{
 Other grid functions: 
+\code{\link{cell_areas}()},
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},
 \code{\link{plot_grid}()},
