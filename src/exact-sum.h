@@ -24,6 +24,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
+
 namespace {
 
 class ExactSum {
@@ -99,7 +101,7 @@ public:
       return;
     }
     if (!finite(a) || !finite(b)) {
-      add(rounded(a * b));
+      add(infinite_product(a, b, 1));
       return;
     }
     int ea, eb;
@@ -117,7 +119,7 @@ public:
     int k = 0;
     if (!(moderate(a, 250) && moderate(b, 250) && moderate(c, 250))) {
       if (!finite(a) || !finite(b) || !finite(c)) {
-        add(rounded(rounded(a * b) * c));
+        add(infinite_product(a, b, c));
         return;
       }
       int ea, eb, ec;
@@ -173,7 +175,7 @@ public:
     // The magnitude's digits, each in [0, 2^32): after carry() only the
     // top limb may be negative, and a negative sum is negated and carried
     // again.
-    int64_t d[limbs];
+    int64_t d[limbs] = {0};
     for (int i = lo_; i <= hi_; i++) d[i] = s < 0 ? -limb_[i] : limb_[i];
     for (int i = lo_; i < hi_; i++) {
       const int64_t c = d[i] >> 32;
@@ -184,7 +186,7 @@ public:
     while (d[t] == 0) t--;
     const auto bit = [&](int64_t b) {
       const int i = static_cast<int>(b >> 5);
-      return i >= lo_ && ((d[i] >> (b & 31)) & 1) != 0;
+      return i >= lo_ && i <= hi_ && ((d[i] >> (b & 31)) & 1) != 0;
     };
     int msb = 63;
     while (!((d[t] >> msb) & 1)) msb--;
@@ -199,10 +201,13 @@ public:
     const bool half = bit(keep - 1);
     bool below = false;
     const int i = static_cast<int>((keep - 1) >> 5);
-    if (i >= lo_ && (d[i] & ((int64_t{1} << ((keep - 1) & 31)) - 1)) != 0) {
+    if (i >= lo_ && i <= hi_ &&
+        (d[i] & ((int64_t{1} << ((keep - 1) & 31)) - 1)) != 0) {
       below = true;
     }
-    for (int j = i - 1; !below && j >= lo_; j--) below = d[j] != 0;
+    for (int j = std::min(i - 1, hi_); !below && j >= lo_; j--) {
+      below = d[j] != 0;
+    }
     if (half && (below || (mant & 1))) mant++;
     const double r = ldexp(static_cast<double>(mant),
                            static_cast<int>(keep + base));
@@ -219,6 +224,13 @@ private:
   bool pos_inf_, neg_inf_, nan_;
 
   static bool finite(double v) { return v - v == 0; }
+
+  // A product of factors not 0, one of them infinite or NaN: NaN where
+  // one is, else an infinity of the product's sign.
+  static double infinite_product(double a, double b, double c) {
+    if (a != a || b != b || c != c) return NAN;
+    return (a < 0) != (b < 0) != (c < 0) ? -INFINITY : INFINITY;
+  }
 
   // |v| within 2^(1 - e) to 2^e, where products and their splitting stay
   // within the doubles' range without underflow.
