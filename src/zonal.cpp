@@ -18,6 +18,20 @@ namespace {
 // 2^-52, the spacing of doubles at 1.
 const double ulp_one = 2.220446049250313e-16;
 
+// Numbers in scratch space, each in a type of this library's own, so that
+// no instance of a standard template is exported with the library.
+struct Number {
+  double v;
+  bool operator<(const Number &o) const { return v < o.v; }
+  bool operator==(const Number &o) const { return v == o.v; }
+};
+struct Place {
+  R_xlen_t i;
+};
+struct Flag {
+  bool set;
+};
+
 // A cell of a zone: where its values lie in the layers read, and the part
 // of it the zone covers.
 struct Cover {
@@ -146,11 +160,11 @@ public:
   // Whether zone z had a share of any value in frac set s: 1, or 0 where
   // its total was 0.
   bool has_total(size_t s, R_xlen_t z) const {
-    return totals_[s * static_cast<size_t>(zones_) + static_cast<size_t>(z)];
+    return totals_[s * static_cast<size_t>(zones_) + static_cast<size_t>(z)].set;
   }
   void zones(R_xlen_t n) {
     zones_ = n;
-    totals_.assign(frac_sets_.size() * static_cast<size_t>(n), 0);
+    totals_.assign(frac_sets_.size() * static_cast<size_t>(n), Flag{false});
   }
 
   // Row z of every column, from the cells of the zone and the values of
@@ -169,7 +183,7 @@ private:
   std::vector<Column> frac_sets_;
   std::vector<Part> plan_;
   std::vector<Share> shares_;
-  std::vector<char> totals_;
+  std::vector<Flag> totals_;
   std::vector<Valued> valued_;
   ExactSum count_, sum_, wcount_, wsum_, squares_, work_, other_;
 
@@ -419,7 +433,8 @@ private:
     }
     const double total = work_.value();
     if (total == 0 || ISNAN(total)) return;
-    totals_[set * static_cast<size_t>(zones_) + static_cast<size_t>(z)] = 1;
+    totals_[set * static_cast<size_t>(zones_) + static_cast<size_t>(z)].set =
+        true;
     for (size_t i = 0; i < valued_.size();) {
       const size_t k = group_end(i);
       other_.clear();
@@ -564,10 +579,10 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
                R_xlen_t zones) {
   const std::vector<Share> &shares = s.shares();
   // The values of each frac set, in order.
-  std::vector<std::vector<double>> values(s.frac_sets().size());
-  for (const Share &sh : shares) values[sh.column].push_back(sh.value);
+  std::vector<std::vector<Number>> values(s.frac_sets().size());
+  for (const Share &sh : shares) values[sh.column].push_back({sh.value});
   R_xlen_t extra = 0;
-  for (std::vector<double> &v : values) {
+  for (std::vector<Number> &v : values) {
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
     extra += static_cast<R_xlen_t>(v.size());
@@ -580,7 +595,7 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
   SET_VECTOR_ELT(out, 0, VECTOR_ELT(made, 0));
   SET_STRING_ELT(names, 0, STRING_ELT(made_names, 0));
   // Where each frac set's first column lies.
-  std::vector<R_xlen_t> first(values.size());
+  std::vector<Place> first(values.size());
   R_xlen_t next = 1;
   char layer[512];
   for (const Part &part : s.plan()) {
@@ -595,15 +610,15 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
     for (size_t set = part.first; set < part.first + part.count; set++) {
       const Column &c = s.frac_sets()[set];
       layer_name(l, c.layer, layer, sizeof layer);
-      first[set] = next;
-      for (double v : values[set]) {
+      first[set] = {next};
+      for (Number v : values[set]) {
         SEXP col = Rf_allocVector(REALSXP, zones);
         SET_VECTOR_ELT(out, next, col);
         double *p = REAL(col);
         for (R_xlen_t z = 0; z < zones; z++) {
           p[z] = s.has_total(set, z) ? 0 : NA_REAL;
         }
-        Rf_setAttrib(col, Rf_install("value"), Rf_ScalarReal(v));
+        Rf_setAttrib(col, Rf_install("value"), Rf_ScalarReal(v.v));
         if (l.count > 1) {
           Rf_setAttrib(col, Rf_install("layer"), Rf_mkString(layer));
         }
@@ -613,9 +628,9 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
     }
   }
   for (const Share &sh : shares) {
-    const std::vector<double> &v = values[sh.column];
-    const R_xlen_t k = first[sh.column] +
-                       (std::lower_bound(v.begin(), v.end(), sh.value) -
+    const std::vector<Number> &v = values[sh.column];
+    const R_xlen_t k = first[sh.column].i +
+                       (std::lower_bound(v.begin(), v.end(), Number{sh.value}) -
                         v.begin());
     REAL(VECTOR_ELT(out, k))[sh.zone] = sh.share;
   }
@@ -628,7 +643,7 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
 // once the work is unwound.
 template <typename F> SEXP run_work(F f) {
   SEXP token = Rf_protect(R_MakeUnwindCont());
-  SEXP keep = Rf_protect(Rf_allocVector(VECSXP, 4));
+  SEXP keep = Rf_protect(Rf_allocVector(VECSXP, 5));
   bool unwound = false, no_memory = false;
   BadRead bad{0, 0};
   bool bad_read = false;
@@ -657,15 +672,22 @@ template <typename F> SEXP run_work(F f) {
 
 // The coverage of a cell of row `row` whose fraction covered is f: f, or
 // f times the row's area, rounded once.
-inline double covered(double f, const std::vector<double> &areas,
-                      int64_t row) {
-  return areas.empty() ? f : rounded(f * areas[static_cast<size_t>(row)]);
+inline double covered(double f, const double *areas, int64_t row) {
+  return areas ? rounded(f * areas[row]) : f;
 }
 
-void fill_areas(const Inputs &in, std::vector<double> *areas) {
-  if (in.area == area_none) return;
-  areas->resize(static_cast<size_t>(in.grid.nrow));
-  row_areas(in.grid, in.area == area_lonlat, areas->data());
+// The area of a cell of each row, in `slot` of `keep`, or nullptr where
+// coverage is not weighed by area.
+const double *areas_of(const Inputs &in, SEXP keep, int slot, SEXP token) {
+  if (in.area == area_none) return nullptr;
+  double *areas = nullptr;
+  guarded(token, [&]() {
+    SEXP a = Rf_allocVector(REALSXP, in.grid.nrow);
+    SET_VECTOR_ELT(keep, slot, a);
+    areas = REAL(a);
+  });
+  row_areas(in.grid, in.area == area_lonlat, areas);
+  return areas;
 }
 
 } // namespace
@@ -704,8 +726,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
       made = new_columns(&s, zones, in.values);
       SET_VECTOR_ELT(keep, 2, made);
     });
-    std::vector<double> areas;
-    fill_areas(in, &areas);
+    const double *areas = areas_of(in, keep, 4, token);
     // The rows the table spans, read at once where R's side reads them.
     const bool window = in.values.reader != R_NilValue && t.rows > 0;
     const double r0 = window ? row_lo : 0;
@@ -718,27 +739,27 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
     // Rows of the table grouped by id: where ids come in order, as the cell
     // functions give them, each id's rows are a run; otherwise an index
     // orders them.
-    std::vector<R_xlen_t> index;
-    std::vector<R_xlen_t> start(static_cast<size_t>(zones) + 1, 0);
+    std::vector<Place> index;
+    std::vector<Place> start(static_cast<size_t>(zones) + 1, Place{0});
     for (R_xlen_t i = 0; i < t.rows; i++) {
-      start[static_cast<size_t>(value_at(t.id, i))]++;
+      start[static_cast<size_t>(value_at(t.id, i))].i++;
     }
-    for (size_t z = 1; z < start.size(); z++) start[z] += start[z - 1];
+    for (size_t z = 1; z < start.size(); z++) start[z].i += start[z - 1].i;
     if (!sorted) {
       index.resize(static_cast<size_t>(t.rows));
-      std::vector<R_xlen_t> next(start.begin(), start.end() - 1);
+      std::vector<Place> next(start.begin(), start.end() - 1);
       for (R_xlen_t i = 0; i < t.rows; i++) {
         const size_t z = static_cast<size_t>(value_at(t.id, i)) - 1;
-        index[static_cast<size_t>(next[z]++)] = i;
+        index[static_cast<size_t>(next[z].i++)] = {i};
       }
     }
     std::vector<Cover> zone;
     for (R_xlen_t z = 0; z < zones; z++) {
       zone.clear();
-      const R_xlen_t a = z == 0 ? 0 : start[static_cast<size_t>(z)];
-      const R_xlen_t b = start[static_cast<size_t>(z) + 1];
+      const R_xlen_t a = z == 0 ? 0 : start[static_cast<size_t>(z)].i;
+      const R_xlen_t b = start[static_cast<size_t>(z) + 1].i;
       for (R_xlen_t k = a; k < b; k++) {
-        const R_xlen_t i = sorted ? k : index[static_cast<size_t>(k)];
+        const R_xlen_t i = sorted ? k : index[static_cast<size_t>(k)].i;
         const double cell = value_at(t.cell, i);
         const double f = t.fraction.length ? value_at(t.fraction, i) : 1.0;
         const int64_t row = static_cast<int64_t>(cell) / ncol;
@@ -784,8 +805,7 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
       made = new_columns(&s, zones, in.values);
       SET_VECTOR_ELT(keep, 2, made);
     });
-    std::vector<double> areas;
-    fill_areas(in, &areas);
+    const double *areas = areas_of(in, keep, 4, token);
     const bool fraction = r == rule_fraction;
     const bool window = in.values.reader != R_NilValue;
     Scratch scratch;
