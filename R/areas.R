@@ -45,10 +45,12 @@
 #'
 #' terra's `cellSize(r, unit = "m")` (terra 1.7.3) gives other areas for
 #' longitude/latitude cells: it joins each cell's corners by geodesics
-#' rather than along its parallels, and the area between those geodesics
-#' differs from the cell's own. On a global grid of 1 degree its cells
-#' differ from these by up to 5.1e-5 of their area, in the rows at the
-#' poles.
+#' rather than along its parallels, so that its cells near the poles come
+#' out smaller and those near the equator larger than the quadrangles
+#' between parallels. On a global grid of 1 degree its areas differ from
+#' these by up to 5.1e-5 of the area, in the rows at the poles (2.6e-5 at
+#' the equator); on one of 5 arc-minutes by up to 3.5e-7. For planar grids
+#' `cellSize(r, transform = FALSE)` gives the same numbers as this.
 #'
 #' @inheritParams cell_from_xy
 #' @param lonlat `TRUE` for coordinates of longitude and latitude, in

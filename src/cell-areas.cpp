@@ -108,101 +108,100 @@ inline Twin operator/(Twin a, double b) { return a / twin(b); }
 // Half of a, exactly.
 inline Twin half(Twin a) { return {rounded(a.hi * 0.5), rounded(a.lo * 0.5)}; }
 
-// pi in two doubles, and a degree in radians.
-inline Twin degree() {
-  const Twin pi = {3.141592653589793116, 1.2246467991473532e-16};
-  return pi / 180;
-}
+// A term of a series smaller than this, next to a sum near 1, does not
+// move the pair.
+const double negligible = 1e-33;
 
-// A term of a series smaller than this does not move the sum of pairs.
-const double negligible = 1e-34;
+// The most coefficients of each series: those that arguments within 45
+// degrees (t = r^2 <= (pi / 4)^2) and atanh's r at most 2e / (1 + e^2)
+// (t <= 0.027) need before a term is negligible.
+const int sine_terms = 16;
+const int atanh_terms = 24;
 
-// The number of terms that a Taylor series of sin (odd = true) or cos in
-// an argument whose square is r2, at most (pi / 4)^2, needs: the first
-// term below `negligible` is left out.
-inline int taylor_terms(double r2, bool odd) {
-  double term = 1;
-  int n = 0;
-  while (term >= negligible) {
-    n++;
-    const double k = 2.0 * n;
-    term = term * r2 / (odd ? k * (k + 1) : (k - 1) * k);
-  }
-  return n - 1;
-}
-
-// sin x and cos x for x in degrees, 0 <= x <= 45, by Taylor series in
-// radians, Horner's rule from the last term kept.
-inline Twin sin_series(Twin x) {
-  const Twin r = x * degree();
-  const Twin r2 = r * r;
-  Twin s = twin(1);
-  for (int n = taylor_terms(r2.hi, true); n >= 1; n--) {
-    const double k = 2.0 * n;
-    s = twin(1) - r2 * s / (k * (k + 1));
-  }
-  return r * s;
-}
-
-inline Twin cos_series(Twin x) {
-  const Twin r = x * degree();
-  const Twin r2 = r * r;
-  Twin c = twin(1);
-  for (int n = taylor_terms(r2.hi, false); n >= 1; n--) {
-    const double k = 2.0 * n;
-    c = twin(1) - r2 * c / ((k - 1) * k);
-  }
-  return c;
-}
-
-// sin x and cos x for x in degrees, 0 <= x <= 90: from 45 degrees on, the
-// cosine and sine of 90 - x, which the pair holds exactly.
-inline Twin sin_degrees(Twin x) {
-  return x.hi <= 45 ? sin_series(x) : cos_series(twin(90) - x);
-}
-
-inline Twin cos_degrees(Twin x) {
-  return x.hi <= 45 ? cos_series(x) : sin_series(twin(90) - x);
-}
-
-// sin p of a latitude p in degrees, -90 <= p <= 90: odd, so the sines of
-// latitudes mirrored about the equator are the same bits but for the sign.
-inline Twin sin_latitude(double p) {
-  const Twin s = sin_degrees(twin(p < 0 ? -p : p));
-  return p < 0 ? -s : s;
-}
-
-// atanh(r) / r = sum t^k / (2k + 1) over k >= 0, where r^2 = t, for
-// 0 <= t < 0.03 (r at most e, which it is for the rows of a grid).
-inline Twin atanh_ratio(Twin t) {
-  int last = 0;
-  for (double term = 1; term >= negligible; term *= t.hi) last++;
-  Twin f = twin(1) / (2.0 * last + 1);
-  for (int k = last - 1; k >= 0; k--) f = twin(1) / (2.0 * k + 1) + t * f;
-  return f;
-}
-
-// The constants of the WGS84 ellipsoid, a = 6378137 m and f = 1 /
-// 298.257223563, the flattening's inverse a decimal that the ratio of two
-// whole doubles gives exactly: e^2 = f (2 - f), and b^2 / 2, in m^2, times
-// a degree in radians.
-struct Ellipsoid {
+// The constants of a call: the series' coefficients, a degree in radians,
+// and those of the WGS84 ellipsoid, a = 6378137 m and f = 1 /
+// 298.257223563, whose inverse flattening, a decimal, is the ratio of two
+// whole doubles: e^2 = f (2 - f), and b^2 / 2 in m^2 times a degree in
+// radians. All from whole doubles and pi by sums, products and quotients of
+// pairs, computed again on each call.
+struct Constants {
+  Twin sine[sine_terms];   // (-1)^k / (2k + 1)!, for sin r / r in r^2
+  Twin cosine[sine_terms]; // (-1)^k / (2k)!, for cos r in r^2
+  Twin atanh[atanh_terms]; // 1 / (2k + 1), for atanh(r) / r in r^2
+  Twin degree;
   Twin e2;
   Twin half_b2_degree;
 };
 
-inline Ellipsoid wgs84() {
+Constants constants() {
+  Constants k;
+  k.sine[0] = k.cosine[0] = twin(1);
+  for (int i = 1; i < sine_terms; i++) {
+    const double n = 2.0 * i;
+    k.sine[i] = -k.sine[i - 1] / (n * (n + 1));
+    k.cosine[i] = -k.cosine[i - 1] / ((n - 1) * n);
+  }
+  for (int i = 0; i < atanh_terms; i++) k.atanh[i] = twin(1) / (2.0 * i + 1);
+  const Twin pi = {3.141592653589793116, 1.2246467991473532e-16};
+  k.degree = pi / 180;
   const double a2 = 40680631590769.0; // 6378137^2, exactly
   const Twin f = twin(1e9) / twin(298257223563.0);
-  const Twin e2 = f * (twin(2) - f);
-  const Twin b2 = (twin(1) - e2) * a2;
-  return {e2, half(b2) * degree()};
+  k.e2 = f * (twin(2) - f);
+  const Twin b2 = (twin(1) - k.e2) * a2;
+  k.half_b2_degree = half(b2) * k.degree;
+  return k;
+}
+
+// The first `lead` coefficients are taken in pairs; past them, terms are
+// below lead's power of t times the coefficient there, at most some 1e-4 of
+// the sum (t^3 / 7! for the sine), so doubles carry them to within 1e-20 of
+// the sum.
+const int lead = 3;
+
+// sum c[k] t^k over the first `most` coefficients, up to the last term that
+// is not negligible, by Horner's rule: the terms from `lead` on in doubles.
+inline Twin polynomial(const Twin *c, int most, Twin t) {
+  int n = 0;
+  for (double power = 1; n < most; n++, power = rounded(power * t.hi)) {
+    const double size = rounded((c[n].hi < 0 ? -c[n].hi : c[n].hi) * power);
+    if (size < negligible) break;
+  }
+  double tail = 0;
+  for (int k = n - 1; k >= lead; k--) tail = c[k].hi + rounded(t.hi * tail);
+  Twin p = twin(tail);
+  for (int k = (n < lead ? n : lead) - 1; k >= 0; k--) p = c[k] + t * p;
+  return p;
+}
+
+// sin x and cos x for x in degrees, 0 <= x <= 90, by Taylor series in
+// radians of arguments within 45 degrees: from 45 degrees on, the cosine
+// and sine of 90 - x, which the pair holds exactly.
+Twin sin_degrees(const Constants &k, Twin x, bool cosine = false) {
+  if (x.hi > 45) {
+    x = twin(90) - x;
+    cosine = !cosine;
+  }
+  const Twin r = x * k.degree;
+  const Twin r2 = r * r;
+  if (cosine) return polynomial(k.cosine, sine_terms, r2);
+  return r * polynomial(k.sine, sine_terms, r2);
+}
+
+inline Twin cos_degrees(const Constants &k, Twin x) {
+  return sin_degrees(k, x, true);
+}
+
+// sin p of a latitude p in degrees, -90 <= p <= 90: odd, so the sines of
+// latitudes mirrored about the equator are the same bits but for the sign.
+inline Twin sin_latitude(const Constants &k, double p) {
+  const Twin s = sin_degrees(k, twin(p < 0 ? -p : p));
+  return p < 0 ? -s : s;
 }
 
 // The area of the row between latitudes south <= north, in degrees, of
 // cells `width` degrees wide: the same for a row and its mirror image about
 // the equator, which is first turned to the north.
-double row_area(const Ellipsoid &wgs, double south, double north,
+double row_area(const Constants &k, double south, double north,
                 double width) {
   if (south + north < 0) {
     const double s = south;
@@ -212,18 +211,18 @@ double row_area(const Ellipsoid &wgs, double south, double north,
   const Twin mean = half(two_sum(south, north));
   const Twin h = half(two_sum(north, -south));
   // s2 - s1, with 0 <= mean <= 90 and 0 <= h <= 90.
-  const Twin ds = (cos_degrees(mean) * sin_degrees(h)) * 2.0;
-  const Twin s1 = sin_latitude(south);
-  const Twin s2 = sin_latitude(north);
-  const Twin &e2 = wgs.e2;
+  const Twin ds = (cos_degrees(k, mean) * sin_degrees(k, h)) * 2.0;
+  const Twin s1 = sin_latitude(k, south);
+  const Twin s2 = sin_latitude(k, north);
+  const Twin &e2 = k.e2;
   const Twin p = e2 * (s1 * s2);
   const Twin c = twin(1) - p;
   const Twin first = (twin(1) + p) /
                      ((twin(1) - e2 * (s1 * s1)) * (twin(1) - e2 * (s2 * s2)));
   const Twin r = ds / c;
-  const Twin second = atanh_ratio(e2 * (r * r)) / c;
+  const Twin second = polynomial(k.atanh, atanh_terms, e2 * (r * r)) / c;
   const Twin dq = ds * (first + second);
-  const Twin area = wgs.half_b2_degree * (dq * width);
+  const Twin area = k.half_b2_degree * (dq * width);
   return area.hi;
 }
 
@@ -238,12 +237,12 @@ void row_areas(const Grid &g, bool lonlat, double *area) {
     for (R_xlen_t r = 0; r < nrow; r++) area[r] = cell;
     return;
   }
-  const Ellipsoid wgs = wgs84();
+  const Constants k = constants();
   // Row r lies between row lines r and r + 1, kept negated (grid-lines.h).
   double north = -line(yl, 0);
   for (R_xlen_t r = 0; r < nrow; r++) {
     const double south = -line(yl, static_cast<double>(r + 1));
-    area[r] = row_area(wgs, south, north, xl.step);
+    area[r] = row_area(k, south, north, xl.step);
     north = south;
   }
 }

@@ -214,6 +214,16 @@ calls <- list(
     call("summarise_cells", small$dimension, small$extent, cells, values,
          c("count", "sum", "mean", "variance", "median", "mode"),
          area = "lonlat")
+  cell_areas = function(g) {
+    # At most 20 columns, so that the vector stays small.
+    call("cell_areas", pmin(g$dimension, c(20L, 2000L)), g$extent)
+  },
+  `cell_areas, lonlat` = function(g) {
+    # Rows between random latitudes, or from pole to pole, three columns
+    # of any width.
+    lat <- sort(stats::runif(2, -90, 90))
+    if (stats::runif(1) < 0.2) lat <- c(-90, 90)
+    call("cell_areas", c(3L, n_row(g)), c(x_range(g), lat), TRUE)
   },
   cells_along_lines = function(g) {
     # 20 random points of a grid's coordinates, finite ones.
