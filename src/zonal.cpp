@@ -466,12 +466,15 @@ View view_of(const Layers &l, double r0, double nr, double c0, double nc,
   const double want = nr * nc * l.count;
   SEXP got = R_NilValue;
   guarded(token, [&]() {
-    SEXP call = Rf_protect(Rf_lang5(l.reader, Rf_ScalarReal(r0),
-                                    Rf_ScalarReal(nr), Rf_ScalarReal(c0),
-                                    Rf_ScalarReal(nc)));
+    // Each argument protected as it is made.
+    SEXP a = Rf_protect(Rf_ScalarReal(r0));
+    SEXP b = Rf_protect(Rf_ScalarReal(nr));
+    SEXP c = Rf_protect(Rf_ScalarReal(c0));
+    SEXP d = Rf_protect(Rf_ScalarReal(nc));
+    SEXP call = Rf_protect(Rf_lang5(l.reader, a, b, c, d));
     got = Rf_eval(call, R_GlobalEnv);
     SET_VECTOR_ELT(keep, slot, got);
-    Rf_unprotect(1);
+    Rf_unprotect(5);
   });
   const int type = TYPEOF(got);
   if ((type != REALSXP && type != INTSXP) ||
