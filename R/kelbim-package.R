@@ -1,8 +1,9 @@
 #' kelbim: exact cell arithmetic for regular grids
 #'
-#' kelbim does the arithmetic of regular grids one axis at a time, in native
-#' code and on plain vectors. An axis is `n` cells of equal width over
-#' `range = c(min, max)`.
+#' kelbim does the arithmetic of regular grids in native code, on plain
+#' vectors or on the grids of terra, raster and stars: axes, grids, regions,
+#' neighbours, counts of points, polygons and lines, and tiles. An axis is
+#' `n` cells of equal width over `range = c(min, max)`.
 #'
 #' * [coord_centre()]: the centre of every cell of an axis;
 #' * [coord_from_index()]: the centre of cells given by index;
@@ -38,7 +39,23 @@
 #' * [cell_from_cell()], [aggregate_grid()], [disaggregate_grid()]: the
 #'   cells of one grid in another, and coarser and finer grids;
 #' * [count_in_cells()]: the number of points in each cell, or the sum of
-#'   their weights.
+#'   their weights, made in one call, chunk by chunk or by workers
+#'   (`vignette("past-one-machine", package = "kelbim")`).
+#'
+#' Polygons, lines and tiles:
+#'
+#' * [cells_in_polygons()]: the cells of polygons, by their centres, by area
+#'   in common, or with the fraction of each cell covered;
+#' * [cells_along_lines()]: the cells along lines, in the order each line
+#'   reaches them;
+#' * [tile_windows()]: the windows of tiles that cover a grid, with or
+#'   without overlap, for work done a block at a time.
+#'
+#' Where a polygon's edge or a line meets the grid is decided by exact
+#' predicates on the grid lines (`vignette("geometry", package = "kelbim")`).
+#'
+#' Other packages call kelbim's routines from C through its header
+#' `kelbim.h` (`vignette("calling-from-c", package = "kelbim")`).
 #'
 #' Coming from terra? [coming_from_terra] lists terra's calls and the kelbim
 #' calls that give the same answers, and where the defaults differ.

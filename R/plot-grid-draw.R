@@ -119,9 +119,14 @@ draw_points <- function(x, y, cell) {
   colour <- grid_colours$points
   graphics::points(x[inside], y[inside], pch = 4, lwd = 2, col = colour)
   if (labelled && any(inside)) {
-    graphics::text(x[inside], y[inside],
-                   ifelse(is.na(cell[inside]), "NA", cell[inside]), pos = 4,
-                   offset = 0.3, cex = 0.75, col = colour, font = 2)
+    # A label goes right of its point, or left where it would reach past the
+    # picture into the row numbers.
+    label <- ifelse(is.na(cell[inside]), "NA", cell[inside])
+    reach <- x[inside] + graphics::strwidth(label, cex = 0.75, font = 2) +
+      graphics::strwidth("m", cex = 0.75)
+    graphics::text(x[inside], y[inside], label,
+                   pos = ifelse(reach > usr[2L], 2, 4), offset = 0.3,
+                   cex = 0.75, col = colour, font = 2)
   }
   away <- which(known & !inside)
   if (length(away) == 0L) return(invisible())
@@ -133,10 +138,14 @@ draw_points <- function(x, y, cell) {
   graphics::arrows(ex - dx, ey - dy, ex, ey, length = 0.08, lwd = 2,
                    col = colour)
   if (labelled) {
+    # Beside the arrow's tail across the picture, and beside the middle of
+    # an arrow up or down, clear of the frame and the axes.
     shown <- sprintf("(%s, %s)", signif(x[away], 4), signif(y[away], 4))
-    graphics::text(ex - dx, ey - dy, shown, cex = 0.7, col = colour,
-                   pos = ifelse(dx > 0, 2, ifelse(dx < 0, 4, 1)),
-                   offset = 0.2, xpd = TRUE)
+    across <- dx != 0
+    graphics::text(ifelse(across, ex - dx, ex), ifelse(across, ey - dy,
+                                                        ey - dy / 2),
+                   shown, cex = 0.7, col = colour,
+                   pos = ifelse(dx > 0, 2, 4), offset = 0.3, xpd = TRUE)
   }
   invisible()
 }

@@ -57,6 +57,41 @@
 #'
 #' Each row of the table is checked against terra in kelbim's tests.
 #'
+#' @section Polygons and lines:
+#' For a `SpatVector` `v` of polygons or lines:
+#'
+#' | terra | kelbim |
+#' |---|---|
+#' | `cells(r, v)` | `cells_in_polygons(r, v)`, `cell + 1` |
+#' | `cells(r, v, touches = TRUE)`, `rasterize(v, r, touches = TRUE)` | `cells_in_polygons(r, v, rule = "touched")`, `cell + 1`, with the differences below |
+#' | `cells(r, v, exact = TRUE)`, `extract(r, v, exact = TRUE)` | `cells_in_polygons(r, v, rule = "fraction")`, `cell + 1` |
+#' | `cells(r, l)` of lines | `cells_along_lines(r, l)`, `cell + 1`, with the differences below |
+#'
+#' Where the answers differ:
+#'
+#' * **Touched needs area in common.** terra's `rasterize(touches = TRUE)`
+#'   (and, in recent terra, `cells(touches = TRUE)`) also takes cells that a
+#'   polygon touches only at a point or along an edge, such as the cells
+#'   beside a square drawn on grid lines; kelbim's `"touched"` takes a cell
+#'   only when its interior and the polygon's share some area, so it is
+#'   exactly the cells with a fraction above 0.
+#' * **Ties go to one polygon.** A cell centre on a boundary shared by two
+#'   polygons goes to exactly one of them here (the one whose interior lies
+#'   right of it, or below it on a horizontal edge); terra gives some such
+#'   centres to neither polygon and others to both. On sf's nc.shp, on
+#'   grids whose centres fall on county borders, terra gave 5% of them to no
+#'   county and 40% to several.
+#' * **A polygon without cells has no rows.** terra's `cells()` gives a
+#'   polygon off the grid a row with the cell `NaN`, and a polygon that
+#'   holds no cell centre, inside one cell, that cell; kelbim gives neither
+#'   any row under `"centre"`, and the cell it lies in under `"touched"`.
+#' * **Lines list every cell they reach, in order.** terra's `cells()` of a
+#'   line lists its cells by number and leaves out cells a line reaches only
+#'   at a corner or at an end on a grid line (a line ending on the top
+#'   edge at an inner corner); kelbim lists them in the order the line
+#'   reaches them and gives a point on a grid line, corners included, the
+#'   cell below it and right of it, as [cell_from_xy()] does.
+#'
 #' @name coming_from_terra
 #' @family grid functions
 #' @examplesIf requireNamespace("terra", quietly = TRUE)
@@ -74,4 +109,11 @@
 #' # Two factors: rows first in terra, columns first here.
 #' dim(terra::aggregate(elev, c(2, 3)))
 #' aggregate_grid(elev, c(3, 2))$dimension
+#'
+#' # A diamond whose corners lie on grid lines: terra's rasterize() with
+#' # touches = TRUE takes the cells it touches at those corners too.
+#' r <- terra::rast(ncols = 4, nrows = 3, xmin = 0, xmax = 4, ymin = 0, ymax = 3)
+#' diamond <- terra::vect("POLYGON ((1.5 1, 2 1.5, 1.5 2, 1 1.5, 1.5 1))")
+#' which(!is.na(terra::values(terra::rasterize(diamond, r, touches = TRUE))))
+#' cells_in_polygons(r, diamond, rule = "touched")$cell + 1
 NULL

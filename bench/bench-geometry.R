@@ -62,6 +62,21 @@ rows <- vapply(cases, function(case) {
           format(bench::as_bench_bytes(allocated(case$terra, env))))
 }, "")
 
+# How far kelbim's fractions lie from terra's exact weights on the grid of
+# the fraction row, with nc's coordinates taken as a plane (terra weighs the
+# cells of a longitude/latitude grid by their area on the globe) and
+# projected to EPSG:32119.
+agreement <- vapply(list(plane = env$nc, `EPSG:32119` = st_transform(env$nc, 32119)),
+                    function(x) {
+  v <- vect(x)
+  crs(v) <- ""
+  flat <- rast(ext(v), ncols = 1000, nrows = 400, crs = "")
+  f <- cells_in_polygons(flat, v, rule = "fraction")
+  exact <- as.data.frame(cells(flat, v, exact = TRUE))
+  m <- match(paste(f$id, f$cell), paste(exact[, 1], exact[, 2] - 1))
+  c(max(abs(f$fraction - exact[m, 3]), na.rm = TRUE), sum(is.na(m)))
+}, c(0, 0))
+
 writeLines(c(
   machine_line(), "",
   sprintf("kelbim %s, terra %s, sf %s; medians of %d paired samples.",
@@ -69,6 +84,9 @@ writeLines(c(
           utils::packageVersion("sf"), reps), "",
   "| rule | grid | kelbim | terra | speed-up (median) | goal | met | kelbim rows | terra rows | kelbim memory | terra memory |",
   "|---|---|---|---|---|---|---|---|---|---|---|",
-  rows
+  rows, "",
+  sprintf(paste("Fractions against terra's `cells(exact = TRUE)` weights, 1000 x 400",
+                "cells: %s: largest difference %.2g, %d of kelbim's cells not in",
+                "terra's."), names(agreement)[1:2], agreement[1, ], as.integer(agreement[2, ]))
 ), out)
 cat(readLines(out), sep = "\n")

@@ -66,6 +66,44 @@ differ by up to 5.1e-5 of a cell's area at 1 degree.
 Each row of the table is checked against terra in kelbim's tests.
 }
 
+\section{Polygons and lines}{
+
+For a \code{SpatVector} \code{v} of polygons or lines:\tabular{ll}{
+   terra \tab kelbim \cr
+   \code{cells(r, v)} \tab \code{cells_in_polygons(r, v)}, \code{cell + 1} \cr
+   \code{cells(r, v, touches = TRUE)}, \code{rasterize(v, r, touches = TRUE)} \tab \code{cells_in_polygons(r, v, rule = "touched")}, \code{cell + 1}, with the differences below \cr
+   \code{cells(r, v, exact = TRUE)}, \code{extract(r, v, exact = TRUE)} \tab \code{cells_in_polygons(r, v, rule = "fraction")}, \code{cell + 1} \cr
+   \code{cells(r, l)} of lines \tab \code{cells_along_lines(r, l)}, \code{cell + 1}, with the differences below \cr
+}
+
+
+Where the answers differ:
+\itemize{
+\item \strong{Touched needs area in common.} terra's \code{rasterize(touches = TRUE)}
+(and, in recent terra, \code{cells(touches = TRUE)}) also takes cells that a
+polygon touches only at a point or along an edge, such as the cells
+beside a square drawn on grid lines; kelbim's \code{"touched"} takes a cell
+only when its interior and the polygon's share some area, so it is
+exactly the cells with a fraction above 0.
+\item \strong{Ties go to one polygon.} A cell centre on a boundary shared by two
+polygons goes to exactly one of them here (the one whose interior lies
+right of it, or below it on a horizontal edge); terra gives some such
+centres to neither polygon and others to both. On sf's nc.shp, on
+grids whose centres fall on county borders, terra gave 5\% of them to no
+county and 40\% to several.
+\item \strong{A polygon without cells has no rows.} terra's \code{cells()} gives a
+polygon off the grid a row with the cell \code{NaN}, and a polygon that
+holds no cell centre, inside one cell, that cell; kelbim gives neither
+any row under \code{"centre"}, and the cell it lies in under \code{"touched"}.
+\item \strong{Lines list every cell they reach, in order.} terra's \code{cells()} of a
+line lists its cells by number and leaves out cells a line reaches only
+at a corner or at an end on a grid line (a line ending on the top
+edge at an inner corner); kelbim lists them in the order the line
+reaches them and gives a point on a grid line, corners included, the
+cell below it and right of it, as \code{\link[=cell_from_xy]{cell_from_xy()}} does.
+}
+}
+
 \examples{
 \dontshow{if (requireNamespace("terra", quietly = TRUE)) (if (getRversion() >= "3.4") withAutoprint else force)(\{ # examplesIf}
 elev <- terra::rast(system.file("ex/elev.tif", package = "terra"))
@@ -82,6 +120,13 @@ cells_in_extent(elev, e) + 1
 # Two factors: rows first in terra, columns first here.
 dim(terra::aggregate(elev, c(2, 3)))
 aggregate_grid(elev, c(3, 2))$dimension
+
+# A diamond whose corners lie on grid lines: terra's rasterize() with
+# touches = TRUE takes the cells it touches at those corners too.
+r <- terra::rast(ncols = 4, nrows = 3, xmin = 0, xmax = 4, ymin = 0, ymax = 3)
+diamond <- terra::vect("POLYGON ((1.5 1, 2 1.5, 1.5 2, 1 1.5, 1.5 1))")
+which(!is.na(terra::values(terra::rasterize(diamond, r, touches = TRUE))))
+cells_in_polygons(r, diamond, rule = "touched")$cell + 1
 \dontshow{\}) # examplesIf}
 }
 \seealso{

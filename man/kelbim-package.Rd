@@ -6,9 +6,10 @@
 \alias{kelbim-package}
 \title{kelbim: exact cell arithmetic for regular grids}
 \description{
-kelbim does the arithmetic of regular grids one axis at a time, in native
-code and on plain vectors. An axis is \code{n} cells of equal width over
-\code{range = c(min, max)}.
+kelbim does the arithmetic of regular grids in native code, on plain
+vectors or on the grids of terra, raster and stars: axes, grids, regions,
+neighbours, counts of points, polygons and lines, and tiles. An axis is
+\code{n} cells of equal width over \code{range = c(min, max)}.
 }
 \details{
 \itemize{
@@ -49,8 +50,25 @@ Between cells, grids and points:
 \item \code{\link[=cell_from_cell]{cell_from_cell()}}, \code{\link[=aggregate_grid]{aggregate_grid()}}, \code{\link[=disaggregate_grid]{disaggregate_grid()}}: the
 cells of one grid in another, and coarser and finer grids;
 \item \code{\link[=count_in_cells]{count_in_cells()}}: the number of points in each cell, or the sum of
-their weights.
+their weights, made in one call, chunk by chunk or by workers
+(\code{vignette("past-one-machine", package = "kelbim")}).
 }
+
+Polygons, lines and tiles:
+\itemize{
+\item \code{\link[=cells_in_polygons]{cells_in_polygons()}}: the cells of polygons, by their centres, by area
+in common, or with the fraction of each cell covered;
+\item \code{\link[=cells_along_lines]{cells_along_lines()}}: the cells along lines, in the order each line
+reaches them;
+\item \code{\link[=tile_windows]{tile_windows()}}: the windows of tiles that cover a grid, with or
+without overlap, for work done a block at a time.
+}
+
+Where a polygon's edge or a line meets the grid is decided by exact
+predicates on the grid lines (\code{vignette("geometry", package = "kelbim")}).
+
+Other packages call kelbim's routines from C through its header
+\code{kelbim.h} (\code{vignette("calling-from-c", package = "kelbim")}).
 
 Coming from terra? \link{coming_from_terra} lists terra's calls and the kelbim
 calls that give the same answers, and where the defaults differ.

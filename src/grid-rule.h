@@ -58,7 +58,7 @@ auto place_of_point(const Grid &g) {
 
 // The cell that holds a point (x, y) of a countable grid: NA where the
 // point is off the grid or has a NaN coordinate.
-auto cell_of_point(const Grid &g) {
+inline auto cell_of_point(const Grid &g) {
   const auto place = place_of_point(g);
   const double width = static_cast<double>(g.ncol);
   const double na = R_NaReal;
@@ -77,7 +77,7 @@ struct Centre {
   double y;
 };
 
-auto centre_of_cell(const Grid &g) {
+inline auto centre_of_cell(const Grid &g) {
   const Axis cols = x_axis(g);
   const Axis rows = y_axis(g);
   const int64_t bottom = g.nrow - 1;

@@ -682,7 +682,7 @@ bool element_of(SEXP list, R_xlen_t i, SEXPTYPE type, R_xlen_t length,
                 SEXP *out) {
   if (XLENGTH(list) <= i) return false;
   *out = VECTOR_ELT(list, i);
-  return TYPEOF(*out) == type && !OBJECT(*out) &&
+  return static_cast<SEXPTYPE>(TYPEOF(*out)) == type && !OBJECT(*out) &&
          (length < 0 || XLENGTH(*out) == length);
 }
 

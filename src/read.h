@@ -42,9 +42,9 @@ struct Fault {
   double element;       // the element at fault, from 1; 0 for the whole
   double value;         // the value at fault, or the length found
   double limit;         // the bound it missed, or the length expected
-  const char *name;     // the name of the element at fault, or nullptr
-  const char *const *choices; // the strings the argument may be, or nullptr
-  int n_choices;              // how many
+  const char *name = nullptr; // the name of the element at fault, or nullptr
+  const char *const *choices = nullptr; // the strings the argument may be
+  int n_choices = 0;                    // how many
 };
 
 // Numbers where they lie in an R vector: doubles, or integers (logical NA

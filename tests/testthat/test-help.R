@@ -22,3 +22,24 @@ test_that("every help page renders without raw markdown", {
   }
   expect_no_failures(failed, length(pages), "help pages free of raw markdown")
 })
+
+# The package's help page is the index a user opens first: every exported
+# function is linked from it, and DESCRIPTION names what each family does.
+test_that("the package help page links every exported function", {
+  page <- tools::Rd_db("kelbim")[["kelbim-package.Rd"]]
+  rd <- paste(as.character(page), collapse = "")
+  links <- regmatches(rd, gregexpr("\\\\link(\\[=[^]]+\\])?\\{[^}]+\\}", rd))[[1L]]
+  # \link[=topic]{text} or \link{topic}.
+  linked <- ifelse(startsWith(links, "\\link[="),
+                   sub("^\\\\link\\[=([^]]+)\\].*$", "\\1", links),
+                   sub("^\\\\link\\{([^}]+)\\}$", "\\1", links))
+  missing <- setdiff(getNamespaceExports("kelbim"), linked)
+  expect_no_failures(sprintf("%s is not linked from ?kelbim", missing),
+                     length(getNamespaceExports("kelbim")),
+                     "exported functions linked from ?kelbim")
+  description <- utils::packageDescription("kelbim")$Description
+  for (word in c("polygons", "lines", "tiles", "counted", "chunks", "workers",
+                 "neighbours", "region")) {
+    expect_match(description, word, fixed = TRUE, info = word)
+  }
+})
