@@ -160,7 +160,8 @@ call_args <- function(fun, env, call, caller) {
     values["cells"] <- list(read_cell_table(values$cells, call))
   }
   if ("values" %in% names) {
-    values[c("values", "weights", "area")] <- read_zonal(values, object, call)
+    values[c("values", "weights", "area")] <- read_zonal(values, object, call,
+                                                         env)
   }
   if ("to" %in% names && is.object(values$to)) {
     values$to <- grid_object(values$to, call, "to")

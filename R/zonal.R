@@ -196,15 +196,17 @@ read_cell_table <- function(x, call) {
 # values, weights and area of a zonal summary as the routine reads them.
 # `object` is the grid object given as `dimension`, or NULL: its values are
 # the default, and its grid the one that rasters given as values must share;
-# it says whether area = TRUE means areas of longitude and latitude.
-read_zonal <- function(args, object, call) {
+# it says whether area = TRUE means areas of longitude and latitude. `frame`
+# is the frame of the exported function, which closes the SpatRasters read
+# in windows when it returns.
+read_zonal <- function(args, object, call, frame) {
   grid <- if (is.list(args$dimension)) args$dimension else {
     list(dimension = args$dimension, extent = args$extent)
   }
   values <- args$values
   if (is.null(values) && is.object(object)) values <- object
-  values <- layers_of(values, "values", grid, call)
-  weights <- layers_of(args$weights, "weights", grid, call)
+  values <- layers_of(values, "values", grid, call, frame)
+  weights <- layers_of(args$weights, "weights", grid, call, frame)
   # Both read in windows, or both in place.
   if (is.function(values) && !is.null(weights) && !is.function(weights)) {
     weights <- window_reader(weights, grid, "weights", call)
@@ -221,8 +223,9 @@ read_zonal <- function(args, object, call) {
 
 # A layer argument as the routine reads it: plain numbers as they are, a
 # raster's values where they lie, or a reader of windows of a SpatRaster's
-# (or a raster's on disk).
-layers_of <- function(x, argument, grid, call) {
+# (or a raster's on disk). A SpatRaster is opened for reading once, and
+# closed when `frame` returns.
+layers_of <- function(x, argument, grid, call, frame) {
   if (!is.object(x)) {
     if (is.function(x)) abort_input("layers", "type", argument, call, object = x)
     return(x)
@@ -246,9 +249,12 @@ layers_of <- function(x, argument, grid, call) {
                 name = shown(list(dimension = dimension, extent = extent)))
   }
   if (inherits(x, "SpatRaster")) {
+    terra::readStart(x)
+    closing <- bquote(terra::readStop(.(x)))
+    do.call(on.exit, list(closing, add = TRUE), envir = frame)
     return(structure(function(row, nrows, col, ncols) {
-      terra::values(x, row = row + 1, nrows = nrows, col = col + 1,
-                    ncols = ncols, mat = TRUE)
+      terra::readValues(x, row = row + 1, nrows = nrows, col = col + 1,
+                        ncols = ncols)
     }, layers = names(x)))
   }
   if (inherits(x, "BasicRaster")) {

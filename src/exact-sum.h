@@ -8,10 +8,12 @@
 // an int64_t limb so that carries wait: every bit from 2^-3488 to 2^3168,
 // which holds any product of three doubles, however small (down to
 // 2^-1074 cubed and the low parts of the product's splitting) or large,
-// and sums of up to 2^63 of them. A term is added to the two or three limbs
-// its 53 bits fall in; every 2^29 terms the carries are passed on, so that
-// no limb overflows. The value is rounded once, to the nearest double, ties
-// to even, as the exact sum would be.
+// and sums of up to 2^63 of them. A double's 53 bits go to the two limbs
+// they fall in, without a branch: the bits below the digit boundary to the
+// lower limb, the rest, up to 53 bits, to the one above. So each limb gains
+// less than 2^53 a term, and the carries are passed on every 1023 terms,
+// before any limb can overflow. The value is rounded once, to the nearest
+// double, ties to even, as the exact sum would be.
 //
 // A product is first split into doubles whose sum it is exactly (Dekker's
 // two_product of orient.h, for two factors two doubles, for three four),
@@ -20,7 +22,17 @@
 // splitting overflows or underflows.
 #include "orient.h"
 
+// Two lanes at a time where the processor has SSE2, as every x86-64 does;
+// KELBIM_NO_SIMD builds the one-element loops alone. The sums are exact
+// either way, so that both give the same bits.
+#if defined(__SSE2__) && !defined(KELBIM_NO_SIMD)
+#define KELBIM_EXACT_SSE2 1
+#include <emmintrin.h>
+#endif
+
+#include <float.h>
 #include <math.h>
+#include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -36,6 +48,8 @@ public:
     hi_ = -1;
     clear();
   }
+  ExactSum(const ExactSum &) = delete;
+  ExactSum &operator=(const ExactSum &) = delete;
 
   // Back to 0, clearing only the limbs touched.
   void clear() {
@@ -45,49 +59,56 @@ public:
     lo_ = limbs;
     hi_ = -1;
     pending_ = 0;
+    staged_ = 0;
     pos_inf_ = neg_inf_ = nan_ = false;
   }
 
-  // Adds v * 2^k, v any double.
-  void add(double v, int k = 0) {
-    if (v == 0) return;
-    if (!finite(v)) {
-      if (v != v) {
-        nan_ = true;
-      } else if (v > 0) {
-        pos_inf_ = true;
-      } else {
-        neg_inf_ = true;
-      }
-      return;
-    }
+  // Adds v * 2^k, v any double. Inlined where a loop adds many: a zero
+  // adds nothing, and only infinities and NaN take a branch.
+  KELBIM_INLINE void add(double v, int k = 0) {
     uint64_t bits;
     memcpy(&bits, &v, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
     const int e = static_cast<int>((bits >> 52) & 0x7ff);
-    uint64_t m = bits & ((uint64_t{1} << 52) - 1);
-    if (e != 0) m |= uint64_t{1} << 52;
-    // v = m * 2^(lsb), lsb from the exponent field; a subnormal's is -1074.
-    const int pos = (e != 0 ? e : 1) - 1075 + k - base;
+    if (e == 0x7ff) {
+      special(v);
+      return;
+    }
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) |
+                       (static_cast<uint64_t>(e != 0) << 52);
+    // v = m * 2^(lsb), lsb from the exponent field; a subnormal's (and
+    // zero's) is -1074.
+    const int pos = e + (e == 0) - 1075 + k - base;
     const int i = pos >> 5;
     const int shift = pos & 31;
-    const int64_t d0 =
-        static_cast<int64_t>((m << shift) & 0xffffffffu);
-    const uint64_t rest = shift == 0 ? m >> 32 : m >> (32 - shift);
-    const int64_t d1 = static_cast<int64_t>(rest & 0xffffffffu);
-    const int64_t d2 = static_cast<int64_t>(rest >> 32);
-    if (negative) {
-      limb_[i] -= d0;
-      limb_[i + 1] -= d1;
-      limb_[i + 2] -= d2;
-    } else {
-      limb_[i] += d0;
-      limb_[i + 1] += d1;
-      limb_[i + 2] += d2;
-    }
-    if (i < lo_) lo_ = i;
-    if (i + 2 > hi_) hi_ = i + 2;
+    const int64_t low = static_cast<int64_t>((m << shift) & 0xffffffffu);
+    const int64_t high = static_cast<int64_t>(m >> (32 - shift));
+    // Both negated for a negative v: 0 or -1, ~x + 1 = -x.
+    const int64_t negate = -static_cast<int64_t>(bits >> 63);
+    limb_[i] += (low ^ negate) - negate;
+    limb_[i + 1] += (high ^ negate) - negate;
+    lo_ = i < lo_ ? i : lo_;
+    hi_ = i + 1 > hi_ ? i + 1 : hi_;
     if (++pending_ == carry_every) carry();
+  }
+
+  // Adds the n doubles at x, but NaN (and NA), and returns how many were
+  // NaN: a block of up to 1024 at a time by extracted(), or one at a time
+  // where that declines.
+  ptrdiff_t add_values(const double *x, ptrdiff_t n) {
+    ptrdiff_t absent = 0;
+    for (ptrdiff_t from = 0; from < n; from += block) {
+      const int m = static_cast<int>(n - from < block ? n - from : block);
+      const double *p = x + from;
+      if (extracted(p, m)) continue;
+      for (int i = 0; i < m; i++) {
+        if (p[i] != p[i]) {
+          absent++;
+        } else {
+          add(p[i]);
+        }
+      }
+    }
+    return absent;
   }
 
   // Adds a * b exactly.
@@ -96,8 +117,7 @@ public:
     if (moderate(a, 450) && moderate(b, 450)) {
       double x, y;
       two_product(a, b, &x, &y);
-      add(x);
-      add(y);
+      stage(x, y);
       return;
     }
     if (!finite(a) || !finite(b)) {
@@ -131,29 +151,24 @@ public:
     double x, y, p, q;
     two_product(a, b, &x, &y);
     two_product(x, c, &p, &q);
-    add(p, k);
-    add(q, k);
+    if (k == 0) {
+      stage(p, q);
+    } else {
+      add(p, k);
+      add(q, k);
+    }
     two_product(y, c, &p, &q);
-    add(p, k);
-    add(q, k);
-  }
-
-  // Adds another sum.
-  void add(const ExactSum &o) {
-    carry();
-    ExactSum b = o;
-    b.carry();
-    for (int i = b.lo_; i <= b.hi_; i++) limb_[i] += b.limb_[i];
-    if (b.lo_ < lo_) lo_ = b.lo_;
-    if (b.hi_ > hi_) hi_ = b.hi_;
-    pos_inf_ = pos_inf_ || b.pos_inf_;
-    neg_inf_ = neg_inf_ || b.neg_inf_;
-    nan_ = nan_ || b.nan_;
-    carry();
+    if (k == 0) {
+      stage(p, q);
+    } else {
+      add(p, k);
+      add(q, k);
+    }
   }
 
   // The sign of the sum: -1, 0 or 1 (0 too for NaN).
   int sign() {
+    flush();
     if (nan_ || (pos_inf_ && neg_inf_)) return 0;
     if (pos_inf_) return 1;
     if (neg_inf_) return -1;
@@ -167,6 +182,7 @@ public:
   // The sum rounded to the nearest double, ties to even; a sum past the
   // largest double is infinite.
   double value() {
+    flush();
     if (nan_ || (pos_inf_ && neg_inf_)) return NAN;
     if (pos_inf_) return INFINITY;
     if (neg_inf_) return -INFINITY;
@@ -216,20 +232,184 @@ public:
 
 private:
   static constexpr int limbs = 208;
+  static constexpr int block = 1024; // at most 2^10 terms a sum of doubles
+  static constexpr int staging = 256;
   static constexpr int base = -3488; // the weight of bit 0 of limb 0
-  static constexpr int carry_every = 1 << 29;
+  // Limbs below 2^32 after carry(), each gaining less than 2^53 a term:
+  // 2^32 + 1023 * 2^53 < 2^63.
+  static constexpr int carry_every = 1023;
   int64_t limb_[limbs];
   int lo_, hi_; // the limbs ever touched
   int pending_;
+  // Parts of products waiting to be added a block at a time.
+  double stage_[staging];
+  int staged_;
   bool pos_inf_, neg_inf_, nan_;
 
   static bool finite(double v) { return v - v == 0; }
+
+  void stage(double x, double y) {
+    stage_[staged_] = x;
+    stage_[staged_ + 1] = y;
+    staged_ += 2;
+    if (staged_ == staging) flush();
+  }
+
+  void flush() {
+    if (staged_ == 0) return;
+    const int n = staged_;
+    staged_ = 0;
+    add_values(stage_, n);
+  }
+
+  // 2^k, exactly.
+  static double power_of_two(int k) {
+    if (k < -1022 || k > 1023) return ldexp(1.0, k);
+    const uint64_t bits = static_cast<uint64_t>(k + 1023) << 52;
+    double v;
+    memcpy(&v, &bits, sizeof v);
+    return v;
+  }
+
+  // The least e with v < 2^e, for v positive and finite.
+  static int above(double v) {
+    if (v < DBL_MIN) {
+      int e;
+      frexp(v, &e);
+      return e;
+    }
+    uint64_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    return static_cast<int>(bits >> 52) - 1022;
+  }
+
+  // Adds the m doubles at p by extraction (Rump, Ogita and Oishi's
+  // ExtractScalar), and returns true; or adds nothing and returns false
+  // where one is NaN or infinite, or beyond 2^1000, or where the
+  // arithmetic holds sums wider than doubles (x87), which would round
+  // twice. With every |p[i]| < 2^e and sigma = 2^(e + 11), q = (sigma +
+  // p[i]) - sigma is p[i] rounded to a multiple of 2^(e - 42), exactly, and
+  // p[i] - q exact, within 2^(e - 42); the sum of up to 2^10 such q, each a
+  // multiple of 2^(e - 42) below 2^(e + 1), stays under sigma, so that
+  // doubles add them without rounding, in any order. The remainders go the
+  // same way against 2^(e - 31) in the same pass, and what is left after
+  // that, nothing where the values' bits span fewer than 95 places, in
+  // further passes. Each pass's sum is added to the limbs.
+  bool extracted(const double *p, int m) {
+#if FLT_EVAL_METHOD != 0
+    static_cast<void>(p);
+    static_cast<void>(m);
+    return false;
+#else
+    // The largest magnitude; NaN is passed over here and found in the sums
+    // below.
+    double largest = 0;
+    int i = 0;
+#ifdef KELBIM_EXACT_SSE2
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    __m128d b0 = _mm_setzero_pd(), b1 = _mm_setzero_pd();
+    for (; i + 4 <= m; i += 4) {
+      b0 = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(p + i), magnitude), b0);
+      b1 = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(p + i + 2), magnitude), b1);
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, _mm_max_pd(b0, b1));
+    largest = greater(lanes[0], lanes[1]);
+#endif
+    for (; i < m; i++) largest = greater(largest, fabs(p[i]));
+    if (!(largest < 0x1p1000)) return false;
+    if (largest == 0) {
+      for (i = 0; i < m; i++) {
+        if (p[i] != p[i]) return false;
+      }
+      return true;
+    }
+    const int e = above(largest);
+    const double sigma = power_of_two(e + 11);
+    const double sigma2 = power_of_two(e - 31);
+    double rest[block];
+    // The sums of both passes, and the largest remainder.
+    double t0 = 0, t1 = 0, u0 = 0, u1 = 0, l0 = 0, l1 = 0;
+    i = 0;
+#ifdef KELBIM_EXACT_SSE2
+    {
+      const __m128d s1 = _mm_set1_pd(sigma), s2 = _mm_set1_pd(sigma2);
+      __m128d ta = _mm_setzero_pd(), tb = _mm_setzero_pd();
+      __m128d ua = _mm_setzero_pd(), ub = _mm_setzero_pd();
+      __m128d la = _mm_setzero_pd(), lb = _mm_setzero_pd();
+      const auto pass = [&](const double *from, double *to, __m128d *t,
+                            __m128d *u, __m128d *l) {
+        const __m128d v = _mm_loadu_pd(from);
+        const __m128d q = _mm_sub_pd(_mm_add_pd(s1, v), s1);
+        const __m128d r = _mm_sub_pd(v, q);
+        const __m128d q2 = _mm_sub_pd(_mm_add_pd(s2, r), s2);
+        const __m128d r2 = _mm_sub_pd(r, q2);
+        *t = _mm_add_pd(*t, q);
+        *u = _mm_add_pd(*u, q2);
+        *l = _mm_max_pd(_mm_and_pd(r2, magnitude), *l);
+        _mm_storeu_pd(to, r2);
+      };
+      for (; i + 4 <= m; i += 4) {
+        pass(p + i, rest + i, &ta, &ua, &la);
+        pass(p + i + 2, rest + i + 2, &tb, &ub, &lb);
+      }
+      _mm_storeu_pd(lanes, _mm_add_pd(ta, tb));
+      t0 = lanes[0];
+      t1 = lanes[1];
+      _mm_storeu_pd(lanes, _mm_add_pd(ua, ub));
+      u0 = lanes[0];
+      u1 = lanes[1];
+      _mm_storeu_pd(lanes, _mm_max_pd(la, lb));
+      l0 = lanes[0];
+      l1 = lanes[1];
+    }
+#endif
+    for (; i < m; i++) {
+      const double q = (sigma + p[i]) - sigma;
+      const double r = p[i] - q;
+      const double q2 = (sigma2 + r) - sigma2;
+      rest[i] = r - q2;
+      t0 += q;
+      u0 += q2;
+      l0 = greater(l0, fabs(rest[i]));
+    }
+    const double high = t0 + t1;
+    if (high != high) return false; // a NaN among them
+    add(high);
+    add(u0 + u1);
+    for (double most = greater(l0, l1); most != 0;) {
+      const double s = power_of_two(above(most) + 11);
+      double w = 0;
+      most = 0;
+      for (i = 0; i < m; i++) {
+        const double q = (s + rest[i]) - s;
+        rest[i] -= q;
+        w += q;
+        most = greater(most, fabs(rest[i]));
+      }
+      add(w);
+    }
+    return true;
+#endif
+  }
+
+  static double greater(double a, double b) { return b > a ? b : a; }
+
+  void special(double v) {
+    if (v != v) {
+      nan_ = true;
+    } else if (v > 0) {
+      pos_inf_ = true;
+    } else {
+      neg_inf_ = true;
+    }
+  }
 
   // A product of factors not 0, one of them infinite or NaN: NaN where
   // one is, else an infinity of the product's sign.
   static double infinite_product(double a, double b, double c) {
     if (a != a || b != b || c != c) return NAN;
-    return (a < 0) != (b < 0) != (c < 0) ? -INFINITY : INFINITY;
+    return ((a < 0) != (b < 0)) != (c < 0) ? -INFINITY : INFINITY;
   }
 
   // |v| within 2^(1 - e) to 2^e, where products and their splitting stay

@@ -2,6 +2,7 @@
 
 #include <setjmp.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <new>
@@ -11,6 +12,7 @@
 #include "exact-sum.h"
 #include "polygon-runs.h"
 #include "read.h"
+#include "result.h"
 #include "zonal.h"
 
 namespace {
@@ -32,11 +34,81 @@ struct Flag {
   bool set;
 };
 
-// A cell of a zone: where its values lie in the layers read, and the part
-// of it the zone covers.
+// The cells of a zone, by where their values lie in the layers read: runs
+// of cells the zone covers whole (coverage 1), and the others one by one
+// with their coverage (a fraction, or a fraction times the cell's area).
+struct Span {
+  R_xlen_t at;
+  R_xlen_t n;
+};
 struct Cover {
   R_xlen_t at;
   double cover;
+};
+
+// A cell of the grid and the place of its values in a zone's own copy of
+// them, for values read in windows.
+struct Placed {
+  int64_t cell;
+  R_xlen_t at;
+  bool operator<(const Placed &o) const { return cell < o.cell; }
+};
+
+// A zone's cells as they are added. Where the values lie in place, a
+// cell's values are at its number; where they are read in windows
+// (`placing`), at the order in which it came, and `placed` keeps its cell.
+// Only cells of coverage exactly 1 join runs, so that the summaries add
+// their values without products.
+class Zone {
+public:
+  explicit Zone(bool placing) : placing_(placing) {}
+
+  std::vector<Span> ones;
+  std::vector<Cover> parts;
+  std::vector<Placed> placed;
+  R_xlen_t whole = 0; // the cells in `ones`
+
+  void clear() {
+    ones.clear();
+    parts.clear();
+    placed.clear();
+    whole = 0;
+  }
+
+  R_xlen_t size() const {
+    return whole + static_cast<R_xlen_t>(parts.size());
+  }
+
+  void add(int64_t cell, double cover) {
+    R_xlen_t at = static_cast<R_xlen_t>(cell);
+    if (placing_) {
+      at = size();
+      placed.push_back({cell, at});
+    }
+    if (cover != 1) {
+      parts.push_back({at, cover});
+      return;
+    }
+    whole++;
+    if (!ones.empty() && ones.back().at + ones.back().n == at) {
+      ones.back().n++;
+    } else {
+      ones.push_back({at, 1});
+    }
+  }
+
+  // Cells c0 to c1, each covered whole.
+  void add_run(int64_t c0, int64_t c1) {
+    if (placing_) {
+      for (int64_t c = c0; c <= c1; c++) add(c, 1);
+      return;
+    }
+    ones.push_back({static_cast<R_xlen_t>(c0), static_cast<R_xlen_t>(c1 - c0 + 1)});
+    whole += static_cast<R_xlen_t>(c1 - c0 + 1);
+  }
+
+private:
+  bool placing_;
 };
 
 // A cell's value with its coverage and weight, for the summaries that go by
@@ -91,8 +163,34 @@ struct View {
   int count;
 };
 
-inline double at_layer(const View &v, int layer, R_xlen_t i) {
-  return value_at(v.values, static_cast<R_xlen_t>(layer) * v.stride + i);
+// Whether a value is NA or NaN, inline: R's ISNAN is a call in C++.
+inline bool missing(double v) { return v != v; }
+
+// Adds the values at k0 to k0 + n - 1 of x to e, but NA, and returns how
+// many were NA: doubles by ExactSum's blocks, integers added as integers
+// and their sum split into two doubles, each exact.
+inline R_xlen_t add_run(ExactSum *e, const double *x, R_xlen_t k0,
+                        R_xlen_t n) {
+  return e->add_values(x + k0, n);
+}
+inline R_xlen_t add_run(ExactSum *e, const Ints &x, R_xlen_t k0, R_xlen_t n) {
+  R_xlen_t absent = 0;
+  for (R_xlen_t from = 0; from < n; from += R_xlen_t{1} << 30) {
+    const R_xlen_t to = std::min(n, from + (R_xlen_t{1} << 30));
+    int64_t sum = 0;
+    for (R_xlen_t k = k0 + from; k < k0 + to; k++) {
+      if (x.p[k] == NA_INTEGER) {
+        absent++;
+      } else {
+        sum += x.p[k];
+      }
+    }
+    // |sum| < 2^61: a multiple of 2^32 and what lies below, each exact.
+    const int64_t low = sum & 0xffffffff;
+    e->add(static_cast<double>(sum - low));
+    e->add(static_cast<double>(low));
+  }
+  return absent;
 }
 
 // -0 read as 0, so that a value's sign of zero never depends on which cell
@@ -126,6 +224,10 @@ public:
       : layers_(layers), weight_layers_(weight_layers) {
     for (int i = 0; i < funs.count; i++) {
       const Fun f = fun_at(funs, i);
+      need_sums_ = need_sums_ || f == fun_count || f == fun_sum ||
+                   f == fun_mean || f == fun_variance || f == fun_stdev ||
+                   f == fun_coefficient_of_variation;
+      need_range_ = need_range_ || f == fun_min || f == fun_max;
       need_variance_ = need_variance_ || f == fun_variance ||
                        f == fun_stdev || f == fun_coefficient_of_variation;
       need_order_ = need_order_ || f == fun_median || f == fun_quantile ||
@@ -169,8 +271,14 @@ public:
 
   // Row z of every column, from the cells of the zone and the values of
   // the layers (and weights, or nullptr) in the views.
-  void zone(R_xlen_t z, const std::vector<Cover> &cells, const View &v,
-            const View *w) {
+  void zone(R_xlen_t z, const Zone &cells, const View &v, const View *w) {
+    // The zone's coverage, which a layer's count is but for cells of NA.
+    if (need_sums_) {
+      count_.clear();
+      count_.add(static_cast<double>(cells.whole));
+      for (const Cover &c : cells.parts) count_.add(c.cover);
+      count_all_ = count_.value();
+    }
     for (int j = 0; j < layers_; j++) layer(z, j, cells, v, w);
   }
 
@@ -178,7 +286,9 @@ private:
   int layers_;
   int weight_layers_;
   R_xlen_t zones_ = 0;
-  bool need_variance_ = false, need_order_ = false, need_weights_ = false;
+  bool need_sums_ = false, need_range_ = false, need_variance_ = false,
+       need_order_ = false, need_weights_ = false;
+  double count_all_ = 0;
   std::vector<Column> columns_;
   std::vector<Column> frac_sets_;
   std::vector<Part> plan_;
@@ -187,57 +297,119 @@ private:
   std::vector<Valued> valued_;
   ExactSum count_, sum_, wcount_, wsum_, squares_, work_, other_;
 
-  // The summaries of layer j of zone z.
-  void layer(R_xlen_t z, int j, const std::vector<Cover> &cells,
-             const View &v, const View *w) {
-    count_.clear();
-    sum_.clear();
-    wcount_.clear();
-    wsum_.clear();
-    double ones = 0;
-    double lo = INFINITY, hi = -INFINITY;
-    bool any = false;
-    const int wj = weight_layers_ == 1 ? 0 : j;
+  // f(x, value) for each cell of the zone covered whole, value its value in
+  // the layer that starts at element `offset` of x (x as with_values gives
+  // it), and g(x, value, cover) for each of the others.
+  template <typename X, typename F, typename G>
+  static void each_cell(const X &x, R_xlen_t offset, const Zone &cells, F f,
+                        G g) {
+    for (const Span &s : cells.ones) {
+      const R_xlen_t end = offset + s.at + s.n;
+      for (R_xlen_t k = offset + s.at; k < end; k++) f(k, x[k]);
+    }
+    for (const Cover &c : cells.parts) g(offset + c.at, x[offset + c.at], c.cover);
+  }
+
+  // The summaries of layer j of zone z. Each summary's loop runs over the
+  // cells only where it is asked for.
+  void layer(R_xlen_t z, int j, const Zone &cells, const View &v,
+             const View *w) {
     const R_xlen_t offset = static_cast<R_xlen_t>(j) * v.stride;
-    with_values(v.values, [&](auto x) {
-      for (const Cover &c : cells) {
-        const double value = plain_zero(x[offset + c.at]);
-        if (ISNAN(value)) continue;
-        if (c.cover == 1) {
-          ones += 1;
-          sum_.add(value);
-        } else {
-          count_.add(c.cover);
-          sum_.add_product(c.cover, value);
+    double count = 0, sum = 0, lo = INFINITY, hi = -INFINITY;
+    bool any = false;
+    if (need_sums_) {
+      sum_.clear();
+      R_xlen_t absent = 0;
+      bool absent_part = false;
+      with_values(v.values, [&](auto x) {
+        for (const Span &s : cells.ones) {
+          absent += add_run(&sum_, x, offset + s.at, s.n);
         }
-        if (c.cover > 0) {
-          any = true;
-          if (value < lo) lo = value;
-          if (value > hi) hi = value;
+        for (const Cover &c : cells.parts) {
+          const double value = x[offset + c.at];
+          if (missing(value)) {
+            absent_part = true;
+          } else {
+            sum_.add_product(c.cover, value);
+          }
         }
-        if (need_weights_ && w) {
-          const double weight = at_layer(*w, wj, c.at);
-          if (ISNAN(weight)) continue;
-          wcount_.add_product(c.cover, weight);
-          wsum_.add_product(c.cover, value, weight);
-        }
+        return 0;
+      });
+      count = count_all_;
+      if (absent > 0 || absent_part) {
+        count_.clear();
+        count_.add(static_cast<double>(cells.whole - absent));
+        with_values(v.values, [&](auto x) {
+          for (const Cover &c : cells.parts) {
+            if (!missing(x[offset + c.at])) count_.add(c.cover);
+          }
+          return 0;
+        });
+        count = count_.value();
       }
-      return 0;
-    });
-    count_.add(ones);
-    const double count = count_.value();
-    const double sum = sum_.value();
+      sum = sum_.value();
+    }
+    if (need_range_) {
+      const auto take = [&](double value) {
+        value = plain_zero(value);
+        any = true;
+        if (value < lo) lo = value;
+        if (value > hi) hi = value;
+      };
+      with_values(v.values, [&](auto x) {
+        each_cell(
+            x, offset, cells,
+            [&](R_xlen_t, double value) {
+              if (!missing(value)) take(value);
+            },
+            [&](R_xlen_t, double value, double cover) {
+              if (!missing(value) && cover > 0) take(value);
+            });
+        return 0;
+      });
+    }
+    if (need_weights_ && w) {
+      wcount_.clear();
+      wsum_.clear();
+      const R_xlen_t woffset =
+          static_cast<R_xlen_t>(weight_layers_ == 1 ? 0 : j) * w->stride - offset;
+      with_values(v.values, [&](auto x) {
+        return with_values(w->values, [&](auto y) {
+          each_cell(
+              x, offset, cells,
+              [&](R_xlen_t k, double value) {
+                const double weight = y[k + woffset];
+                if (missing(value) || missing(weight)) return;
+                wcount_.add(weight);
+                wsum_.add_product(value, weight);
+              },
+              [&](R_xlen_t k, double value, double cover) {
+                const double weight = y[k + woffset];
+                if (missing(value) || missing(weight)) return;
+                wcount_.add_product(cover, weight);
+                wsum_.add_product(cover, value, weight);
+              });
+          return 0;
+        });
+      });
+    }
     const double mean = count > 0 ? sum / count : NA_REAL;
     double variance = NA_REAL;
     if (need_variance_ && count > 0) {
       squares_.clear();
       with_values(v.values, [&](auto x) {
-        for (const Cover &c : cells) {
-          const double value = plain_zero(x[offset + c.at]);
-          if (ISNAN(value)) continue;
-          const double d = value - mean;
-          squares_.add_product(c.cover, rounded(d * d));
-        }
+        each_cell(
+            x, offset, cells,
+            [&](R_xlen_t, double value) {
+              if (missing(value)) return;
+              const double d = plain_zero(value) - mean;
+              squares_.add(rounded(d * d));
+            },
+            [&](R_xlen_t, double value, double cover) {
+              if (missing(value)) return;
+              const double d = plain_zero(value) - mean;
+              squares_.add_product(cover, rounded(d * d));
+            });
         return 0;
       });
       variance = squares_.value() / count;
@@ -259,9 +431,9 @@ private:
         break;
       }
       case fun_variance: r = variance; break;
-      case fun_stdev: r = ISNAN(variance) ? NA_REAL : sqrt(variance); break;
+      case fun_stdev: r = missing(variance) ? NA_REAL : sqrt(variance); break;
       case fun_coefficient_of_variation:
-        r = ISNAN(variance) ? NA_REAL : sqrt(variance) / mean;
+        r = missing(variance) ? NA_REAL : sqrt(variance) / mean;
         break;
       case fun_median:
       case fun_quantile: r = quantile(col.q); break;
@@ -277,18 +449,27 @@ private:
 
   // The zone's cells of non-NA value and positive coverage, by value, with
   // their weights (NA where the weight is).
-  void order(R_xlen_t z, int j, const std::vector<Cover> &cells,
-             const View &v, const View *w) {
+  void order(R_xlen_t z, int j, const Zone &cells, const View &v,
+             const View *w) {
     valued_.clear();
-    const int wj = weight_layers_ == 1 ? 0 : j;
     const R_xlen_t offset = static_cast<R_xlen_t>(j) * v.stride;
+    const R_xlen_t woffset =
+        w ? static_cast<R_xlen_t>(weight_layers_ == 1 ? 0 : j) * w->stride - offset
+          : 0;
+    const auto weight = [&](R_xlen_t k) {
+      return w ? value_at(w->values, k + woffset) : NA_REAL;
+    };
     with_values(v.values, [&](auto x) {
-      for (const Cover &c : cells) {
-        const double value = plain_zero(x[offset + c.at]);
-        if (ISNAN(value) || !(c.cover > 0)) continue;
-        const double weight = w ? at_layer(*w, wj, c.at) : NA_REAL;
-        valued_.push_back({value, c.cover, weight});
-      }
+      each_cell(
+          x, offset, cells,
+          [&](R_xlen_t k, double value) {
+            if (!missing(value)) valued_.push_back({plain_zero(value), 1, weight(k)});
+          },
+          [&](R_xlen_t k, double value, double cover) {
+            if (!missing(value) && cover > 0) {
+              valued_.push_back({plain_zero(value), cover, weight(k)});
+            }
+          });
       return 0;
     });
     std::sort(valued_.begin(), valued_.end(),
@@ -487,6 +668,116 @@ View view_of(const Layers &l, double r0, double nr, double c0, double nc,
   Values v = type == REALSXP ? Values{REAL(got), nullptr, XLENGTH(got)}
                              : Values{nullptr, INTEGER(got), XLENGTH(got)};
   return {v, static_cast<R_xlen_t>(nr * nc), l.count};
+}
+
+// Doubles in scratch space, for a zone's own copy of the values read in
+// windows: grown to the largest zone and reused, freed with the scratch
+// space. Not a standard container, so that no instance of a standard
+// template is exported with the library.
+class Doubles {
+public:
+  Doubles() = default;
+  Doubles(const Doubles &) = delete;
+  Doubles &operator=(const Doubles &) = delete;
+  ~Doubles() { free(p_); }
+
+  // Room for n doubles, their contents left as they are.
+  double *room(size_t n) {
+    if (n > size_) {
+      const size_t want = std::max(n, size_ + size_ / 2);
+      free(p_);
+      p_ = static_cast<double *>(malloc(want * sizeof(double)));
+      size_ = p_ ? want : 0;
+      if (!p_) throw std::bad_alloc();
+      prefer_huge_pages(p_, static_cast<R_xlen_t>(want));
+    }
+    return p_;
+  }
+
+private:
+  double *p_ = nullptr;
+  size_t size_ = 0;
+};
+
+// How large a window R's side is asked to read, in values of all layers
+// together, and how many values it may read beyond the zone's cells before
+// a window is cut in two. R's side copies each window into a vector of its
+// own (terra's readValues twice), which comes from memory the process has
+// touched before as long as it is small, and from new pages, each a
+// fault, once it is large; a read itself costs about as much as copying
+// two thousand values.
+const double window_values = 16384;
+const double window_waste = 2048;
+
+// Reads the values (and weights, where `lw` is not nullptr) of the cells of
+// a zone through R's side, in windows of whole rows of the zone, into the
+// zone's own copies `bv` and `bw`, layer after layer, each cell at its
+// place; *v and *w are set to view them. The windows are cut row by row:
+// a row joins the window above when the window stays within window_values
+// and reads no more than window_waste values beyond the zone's cells.
+void read_zone(Zone *cells, int64_t ncol, const Layers &lv, const Layers *lw,
+               Doubles *bv, Doubles *bw, View *v, View *w, SEXP keep,
+               SEXP token) {
+  std::vector<Placed> &p = cells->placed;
+  if (!std::is_sorted(p.begin(), p.end())) std::sort(p.begin(), p.end());
+  const size_t n = p.size();
+  const R_xlen_t stride = static_cast<R_xlen_t>(n);
+  double *xv = bv->room(std::max<size_t>(n, 1) * static_cast<size_t>(lv.count));
+  double *xw = lw ? bw->room(std::max<size_t>(n, 1) * static_cast<size_t>(lw->count))
+                  : nullptr;
+  *v = {{xv, nullptr, stride * lv.count}, stride, lv.count};
+  if (lw) *w = {{xw, nullptr, stride * lw->count}, stride, lw->count};
+  const double per_cell = lv.count + (lw ? lw->count : 0);
+  size_t i = 0;
+  while (i < n) {
+    // Sorted, a row's cells run from its first column to its last.
+    const int64_t r0 = p[i].cell / ncol;
+    int64_t r1 = r0, c0 = 0, c1 = -1;
+    double taken = 0;
+    size_t j = i;
+    while (j < n) {
+      const int64_t r = p[j].cell / ncol;
+      size_t k = j + 1;
+      while (k < n && p[k].cell / ncol == r) k++;
+      const int64_t a = p[j].cell % ncol;
+      const int64_t b = p[k - 1].cell % ncol;
+      const int64_t na = j > i ? std::min(c0, a) : a;
+      const int64_t nb = j > i ? std::max(c1, b) : b;
+      const double area = static_cast<double>(r - r0 + 1) *
+                          static_cast<double>(nb - na + 1);
+      const double cells_in = taken + static_cast<double>(k - j);
+      if (j > i && (area * per_cell > window_values ||
+                    (area - cells_in) * per_cell > window_waste)) {
+        break;
+      }
+      r1 = r;
+      c0 = na;
+      c1 = nb;
+      taken = cells_in;
+      j = k;
+    }
+    const int64_t width = c1 - c0 + 1;
+    const auto copy = [&](const Layers &l, int slot, double *to) {
+      const View got = view_of(l, static_cast<double>(r0),
+                               static_cast<double>(r1 - r0 + 1),
+                               static_cast<double>(c0),
+                               static_cast<double>(width), keep, slot, token);
+      with_values(got.values, [&](auto x) {
+        for (size_t m = i; m < j; m++) {
+          const int64_t cell = p[m].cell;
+          const R_xlen_t from = static_cast<R_xlen_t>(
+              (cell / ncol - r0) * width + (cell % ncol - c0));
+          for (int layer = 0; layer < l.count; layer++) {
+            to[layer * stride + p[m].at] = x[layer * got.stride + from];
+          }
+        }
+        return 0;
+      });
+    };
+    copy(lv, 0, xv);
+    if (lw) copy(*lw, 1, xw);
+    i = j;
+  }
 }
 
 // What a routine reads besides its cells.
@@ -709,17 +1000,14 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
   }
   return run_work([&](SEXP token, SEXP keep) {
     const int64_t ncol = in.grid.ncol;
+    // The largest id, and whether each id's rows form one run, as where
+    // the ids come in order, as the cell functions give them.
     double most = 0;
-    bool sorted = true;
-    double row_lo = INFINITY, row_hi = -INFINITY;
+    R_xlen_t runs = 0;
     for (R_xlen_t i = 0; i < t.rows; i++) {
       const double id = value_at(t.id, i);
-      if (id < most) sorted = false;
       if (id > most) most = id;
-      const double row = static_cast<double>(
-          static_cast<int64_t>(value_at(t.cell, i)) / ncol);
-      row_lo = std::min(row_lo, row);
-      row_hi = std::max(row_hi, row);
+      if (i == 0 || id != value_at(t.id, i - 1)) runs++;
     }
     const R_xlen_t zones = static_cast<R_xlen_t>(most);
     Summaries s(in.funs, in.quantiles, in.values.count, in.weights.count);
@@ -730,46 +1018,65 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
       SET_VECTOR_ELT(keep, 2, made);
     });
     const double *areas = areas_of(in, keep, 4, token);
-    // The rows the table spans, read at once where R's side reads them.
-    const bool window = in.values.reader != R_NilValue && t.rows > 0;
-    const double r0 = window ? row_lo : 0;
-    const double nr = window ? row_hi - row_lo + 1 : 0;
-    const View v = view_of(in.values, r0, nr, 0, in.grid.ncol, keep, 0, token);
-    const View w = in.weighted ? view_of(in.weights, r0, nr, 0, in.grid.ncol,
-                                         keep, 1, token)
-                               : View{};
-    const double first = window ? r0 * static_cast<double>(ncol) : 0;
-    // Rows of the table grouped by id: where ids come in order, as the cell
-    // functions give them, each id's rows are a run; otherwise an index
-    // orders them.
-    std::vector<Place> index;
-    std::vector<Place> start(static_cast<size_t>(zones) + 1, Place{0});
+    // The rows of each id: counted, then found where each id's rows are one
+    // run, or else ordered by an index.
+    std::vector<Place> count(static_cast<size_t>(zones) + 1, Place{0});
     for (R_xlen_t i = 0; i < t.rows; i++) {
-      start[static_cast<size_t>(value_at(t.id, i))].i++;
+      count[static_cast<size_t>(value_at(t.id, i))].i++;
     }
-    for (size_t z = 1; z < start.size(); z++) start[z].i += start[z - 1].i;
-    if (!sorted) {
-      index.resize(static_cast<size_t>(t.rows));
-      std::vector<Place> next(start.begin(), start.end() - 1);
+    R_xlen_t present = 0;
+    for (const Place &c : count) present += c.i > 0;
+    const bool grouped = runs == present;
+    std::vector<Place> first, index;
+    if (grouped) {
+      first.resize(static_cast<size_t>(zones) + 1);
       for (R_xlen_t i = 0; i < t.rows; i++) {
-        const size_t z = static_cast<size_t>(value_at(t.id, i)) - 1;
-        index[static_cast<size_t>(next[z].i++)] = {i};
+        if (i == 0 || value_at(t.id, i) != value_at(t.id, i - 1)) {
+          first[static_cast<size_t>(value_at(t.id, i))].i = i;
+        }
       }
+    } else {
+      // count[z] becomes where id z's rows start in the index.
+      R_xlen_t at = 0;
+      for (Place &c : count) {
+        const R_xlen_t n = c.i;
+        c.i = at;
+        at += n;
+      }
+      index.resize(static_cast<size_t>(t.rows));
+      std::vector<Place> next(count.begin(), count.end());
+      for (R_xlen_t i = 0; i < t.rows; i++) {
+        index[static_cast<size_t>(next[static_cast<size_t>(value_at(t.id, i))].i++)] = {i};
+      }
+      count.push_back({t.rows});
     }
-    std::vector<Cover> zone;
-    for (R_xlen_t z = 0; z < zones; z++) {
+    const bool window = in.values.reader != R_NilValue;
+    const View in_place{in.values.values, in.values.cells, in.values.count};
+    const View weights_in_place{in.weights.values, in.weights.cells,
+                                in.weights.count};
+    Zone zone(window);
+    Doubles bv, bw;
+    for (R_xlen_t z = 1; z <= zones; z++) {
       zone.clear();
-      const R_xlen_t a = z == 0 ? 0 : start[static_cast<size_t>(z)].i;
-      const R_xlen_t b = start[static_cast<size_t>(z) + 1].i;
-      for (R_xlen_t k = a; k < b; k++) {
-        const R_xlen_t i = sorted ? k : index[static_cast<size_t>(k)].i;
-        const double cell = value_at(t.cell, i);
+      const auto take = [&](R_xlen_t i) {
+        const int64_t cell = static_cast<int64_t>(value_at(t.cell, i));
         const double f = t.fraction.length ? value_at(t.fraction, i) : 1.0;
-        const int64_t row = static_cast<int64_t>(cell) / ncol;
-        zone.push_back({static_cast<R_xlen_t>(cell - first),
-                        covered(f, areas, row)});
+        zone.add(cell, covered(f, areas, cell / ncol));
+      };
+      const size_t id = static_cast<size_t>(z);
+      if (grouped) {
+        for (R_xlen_t i = first[id].i; i < first[id].i + count[id].i; i++) take(i);
+      } else {
+        for (R_xlen_t k = count[id].i; k < count[id + 1].i; k++) {
+          take(index[static_cast<size_t>(k)].i);
+        }
       }
-      s.zone(z, zone, v, in.weighted ? &w : nullptr);
+      View v = in_place, w = weights_in_place;
+      if (window) {
+        read_zone(&zone, ncol, in.values, in.weighted ? &in.weights : nullptr,
+                  &bv, &bw, &v, &w, keep, token);
+      }
+      s.zone(z - 1, zone, v, in.weighted ? &w : nullptr);
     }
     guarded(token, [&]() {
       SET_VECTOR_ELT(keep, 3, result_of(s, made, in.values, zones));
@@ -811,8 +1118,12 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     const double *areas = areas_of(in, keep, 4, token);
     const bool fraction = r == rule_fraction;
     const bool window = in.values.reader != R_NilValue;
+    const View in_place{in.values.values, in.values.cells, in.values.count};
+    const View weights_in_place{in.weights.values, in.weights.cells,
+                                in.weights.count};
     Scratch scratch;
-    std::vector<Cover> cells;
+    Zone cells(window);
+    Doubles bv, bw;
     R_xlen_t done = 0;
     const auto empty = [&](R_xlen_t until) {
       cells.clear();
@@ -823,40 +1134,24 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     each_feature(p, [&](int feature, R_xlen_t i0, R_xlen_t i1) {
       empty(feature - 1);
       cells.clear();
-      int64_t r0 = INT64_MAX, r1 = -1, c0 = INT64_MAX, c1 = -1;
       Feature shape(l, r, fraction, &scratch);
       shape.rings(p, i0, i1);
       shape.scan([&](int64_t row, int64_t a, int64_t b, const auto &part) {
-        const double base = static_cast<double>(row * ncol);
+        const int64_t base = row * ncol;
+        if (!fraction && !areas) {
+          cells.add_run(base + a, base + b);
+          return;
+        }
         for (int64_t c = a; c <= b; c++) {
           const double f = fraction ? part(c) : 1.0;
-          cells.push_back({static_cast<R_xlen_t>(base + static_cast<double>(c)),
-                           covered(f, areas, row)});
+          cells.add(base + c, covered(f, areas, row));
         }
-        r0 = std::min(r0, row);
-        r1 = std::max(r1, row);
-        c0 = std::min(c0, a);
-        c1 = std::max(c1, b);
       });
-      View v{}, w{};
-      if (!cells.empty()) {
-        const double nr = static_cast<double>(r1 - r0 + 1);
-        const double nc = static_cast<double>(c1 - c0 + 1);
-        v = view_of(in.values, static_cast<double>(r0), nr,
-                    static_cast<double>(c0), nc, keep, 0, token);
-        if (in.weighted) {
-          w = view_of(in.weights, static_cast<double>(r0), nr,
-                      static_cast<double>(c0), nc, keep, 1, token);
-        }
-        if (window) {
-          // The cells' places in the window read: row by row from (r0, c0).
-          const int64_t width = c1 - c0 + 1;
-          for (Cover &c : cells) {
-            const int64_t cell = static_cast<int64_t>(c.at);
-            c.at = static_cast<R_xlen_t>((cell / ncol - r0) * width +
-                                         (cell % ncol - c0));
-          }
-        }
+      View v = in_place, w = weights_in_place;
+      if (window) {
+        read_zone(&cells, ncol, in.values,
+                  in.weighted ? &in.weights : nullptr, &bv, &bw, &v, &w,
+                  keep, token);
       }
       s.zone(feature - 1, cells, v, in.weighted ? &w : nullptr);
       done = feature;
