@@ -252,9 +252,9 @@ layers_of <- function(x, argument, grid, call, frame) {
     terra::readStart(x)
     closing <- bquote(terra::readStop(.(x)))
     do.call(on.exit, list(closing, add = TRUE), envir = frame)
+    read <- terra::readValues
     return(structure(function(row, nrows, col, ncols) {
-      terra::readValues(x, row = row + 1, nrows = nrows, col = col + 1,
-                        ncols = ncols)
+      read(x, row = row + 1, nrows = nrows, col = col + 1, ncols = ncols)
     }, layers = names(x)))
   }
   if (inherits(x, "BasicRaster")) {

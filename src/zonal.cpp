@@ -3,6 +3,7 @@
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <new>
@@ -119,6 +120,69 @@ struct Valued {
   double weight;
 };
 
+// A double's bits made into an unsigned key in the doubles' order: the
+// sign bit flipped for a positive double, every bit for a negative one.
+struct Key {
+  uint64_t k;
+};
+
+inline Key key_of(double v) {
+  uint64_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  return {bits >> 63 ? ~bits : bits | (uint64_t{1} << 63)};
+}
+
+inline double value_of(Key key) {
+  const uint64_t bits = key.k >> 63 ? key.k & ~(uint64_t{1} << 63) : ~key.k;
+  double v;
+  memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// Sorts the doubles of v, none NaN, by a radix sort of their keys in
+// digits of 11 bits, the least first, passing over the digits that all
+// share: a few passes of counting and moving instead of the comparisons of
+// a sort by comparison. `keys` and `spare` are scratch space.
+void sort_doubles(std::vector<Number> *v, std::vector<Key> *keys,
+                  std::vector<Key> *spare) {
+  const size_t n = v->size();
+  if (n < 256) {
+    std::sort(v->begin(), v->end());
+    return;
+  }
+  keys->resize(n);
+  spare->resize(n);
+  Key *a = keys->data();
+  Key *b = spare->data();
+  const int digits = 6;
+  // The counts of each digit's values, all six at once.
+  R_xlen_t count[digits][2048] = {{0}};
+  for (size_t i = 0; i < n; i++) {
+    const uint64_t k = key_of((*v)[i].v).k;
+    a[i] = {k};
+    count[0][k & 2047]++;
+    count[1][(k >> 11) & 2047]++;
+    count[2][(k >> 22) & 2047]++;
+    count[3][(k >> 33) & 2047]++;
+    count[4][(k >> 44) & 2047]++;
+    count[5][k >> 55]++;
+  }
+  for (int d = 0; d < digits; d++) {
+    R_xlen_t *c = count[d];
+    const int shift = 11 * d;
+    if (c[(a[0].k >> shift) & 2047] == static_cast<R_xlen_t>(n)) continue;
+    R_xlen_t at = 0;
+    for (int k = 0; k < 2048; k++) {
+      const R_xlen_t m = c[k];
+      c[k] = at;
+      at += m;
+    }
+    for (size_t i = 0; i < n; i++) b[c[(a[i].k >> shift) & 2047]++] = a[i];
+    std::swap(a, b);
+  }
+  for (size_t i = 0; i < n; i++) (*v)[i].v = value_of(a[i]);
+}
+
 // The share of one value in a zone, for a column of frac or weighted_frac.
 struct Share {
   R_xlen_t zone;
@@ -234,6 +298,7 @@ public:
                     f == fun_mode || f == fun_majority ||
                     f == fun_minority || f == fun_variety || f == fun_frac ||
                     f == fun_weighted_frac;
+      need_order_weights_ = need_order_weights_ || f == fun_weighted_frac;
       need_weights_ = need_weights_ || f == fun_weighted_sum ||
                       f == fun_weighted_mean || f == fun_weighted_frac;
       if (f == fun_frac || f == fun_weighted_frac) {
@@ -287,14 +352,17 @@ private:
   int weight_layers_;
   R_xlen_t zones_ = 0;
   bool need_sums_ = false, need_range_ = false, need_variance_ = false,
-       need_order_ = false, need_weights_ = false;
+       need_order_ = false, need_weights_ = false,
+       need_order_weights_ = false;
   double count_all_ = 0;
   std::vector<Column> columns_;
   std::vector<Column> frac_sets_;
   std::vector<Part> plan_;
   std::vector<Share> shares_;
   std::vector<Flag> totals_;
-  std::vector<Valued> valued_;
+  std::vector<Valued> valued_, parts_;
+  std::vector<Number> whole_;
+  std::vector<Key> keys_, spare_;
   ExactSum count_, sum_, wcount_, wsum_, squares_, work_, other_;
 
   // f(x, value) for each cell of the zone covered whole, value its value in
@@ -448,32 +516,67 @@ private:
   }
 
   // The zone's cells of non-NA value and positive coverage, by value, with
-  // their weights (NA where the weight is).
+  // their weights where weighted_frac needs them (else NA). Without
+  // weights, the values of the cells covered whole are sorted as plain
+  // doubles and the few others apart, and the two merged: a third of the
+  // bytes to move.
   void order(R_xlen_t z, int j, const Zone &cells, const View &v,
              const View *w) {
     valued_.clear();
     const R_xlen_t offset = static_cast<R_xlen_t>(j) * v.stride;
+    const View *ww = need_order_weights_ ? w : nullptr;
     const R_xlen_t woffset =
-        w ? static_cast<R_xlen_t>(weight_layers_ == 1 ? 0 : j) * w->stride - offset
-          : 0;
+        ww ? static_cast<R_xlen_t>(weight_layers_ == 1 ? 0 : j) * ww->stride - offset
+           : 0;
     const auto weight = [&](R_xlen_t k) {
-      return w ? value_at(w->values, k + woffset) : NA_REAL;
+      return ww ? value_at(ww->values, k + woffset) : NA_REAL;
     };
-    with_values(v.values, [&](auto x) {
-      each_cell(
-          x, offset, cells,
-          [&](R_xlen_t k, double value) {
-            if (!missing(value)) valued_.push_back({plain_zero(value), 1, weight(k)});
-          },
-          [&](R_xlen_t k, double value, double cover) {
-            if (!missing(value) && cover > 0) {
-              valued_.push_back({plain_zero(value), cover, weight(k)});
-            }
-          });
-      return 0;
-    });
-    std::sort(valued_.begin(), valued_.end(),
-              [](const Valued &a, const Valued &b) { return a.value < b.value; });
+    const auto by_value = [](const Valued &a, const Valued &b) {
+      return a.value < b.value;
+    };
+    if (ww) {
+      with_values(v.values, [&](auto x) {
+        each_cell(
+            x, offset, cells,
+            [&](R_xlen_t k, double value) {
+              if (!missing(value)) valued_.push_back({plain_zero(value), 1, weight(k)});
+            },
+            [&](R_xlen_t k, double value, double cover) {
+              if (!missing(value) && cover > 0) {
+                valued_.push_back({plain_zero(value), cover, weight(k)});
+              }
+            });
+        return 0;
+      });
+      std::sort(valued_.begin(), valued_.end(), by_value);
+    } else {
+      whole_.clear();
+      parts_.clear();
+      with_values(v.values, [&](auto x) {
+        each_cell(
+            x, offset, cells,
+            [&](R_xlen_t, double value) {
+              if (!missing(value)) whole_.push_back({plain_zero(value)});
+            },
+            [&](R_xlen_t, double value, double cover) {
+              if (!missing(value) && cover > 0) {
+                parts_.push_back({plain_zero(value), cover, NA_REAL});
+              }
+            });
+        return 0;
+      });
+      sort_doubles(&whole_, &keys_, &spare_);
+      std::sort(parts_.begin(), parts_.end(), by_value);
+      valued_.resize(whole_.size() + parts_.size());
+      size_t a = 0, b = 0;
+      for (Valued &out : valued_) {
+        if (b == parts_.size() || (a < whole_.size() && whole_[a].v < parts_[b].value)) {
+          out = {whole_[a++].v, 1, NA_REAL};
+        } else {
+          out = parts_[b++];
+        }
+      }
+    }
     for (size_t s = 0; s < frac_sets_.size(); s++) {
       if (frac_sets_[s].layer == j) shares(z, s, frac_sets_[s].fun == fun_weighted_frac);
     }
@@ -701,13 +804,13 @@ private:
 
 // How large a window R's side is asked to read, in values of all layers
 // together, and how many values it may read beyond the zone's cells before
-// a window is cut in two. R's side copies each window into a vector of its
-// own (terra's readValues twice), which comes from memory the process has
-// touched before as long as it is small, and from new pages, each a
-// fault, once it is large; a read itself costs about as much as copying
-// two thousand values.
-const double window_values = 16384;
-const double window_waste = 2048;
+// a window is cut in two. A call of terra's readValues costs some 50
+// microseconds besides its values, as much as copying some twenty
+// thousand values, or faulting in a few thousand where R's copy lands on
+// new pages; these two made nc.shp's twelve layers (bench/bench-zonal.R)
+// quickest among windows of 2^14 to 2^18 values and waste of 2^11 to 2^14.
+const double window_values = 65536;
+const double window_waste = 16384;
 
 // Reads the values (and weights, where `lw` is not nullptr) of the cells of
 // a zone through R's side, in windows of whole rows of the zone, into the
