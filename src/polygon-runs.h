@@ -373,14 +373,18 @@ private:
     }
   }
 
-  // The area of each cell of the row within the feature, in its partial.
+  // The area of each cell of the row within the feature that an edge
+  // passes through, in its partial; the others are covered whole or not at
+  // all, and their fraction is never asked for.
   void areas_of_row() {
     const int64_t n = f1_ - f0_ + 1;
     double spans = s_.slots[static_cast<size_t>(n)].cover;
     for (int64_t c = n - 1; c >= 0; c--) {
       Slot &s = s_.slots[static_cast<size_t>(c)];
-      const double width = l_.x(f0_ + c + 1) - l_.x(f0_ + c);
-      s.partial += rounded(width * spans);
+      if (s.boundary) {
+        const double width = l_.x(f0_ + c + 1) - l_.x(f0_ + c);
+        s.partial += rounded(width * spans);
+      }
       spans += s.cover;
     }
   }

@@ -1245,9 +1245,25 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
           cells.add_run(base + a, base + b);
           return;
         }
-        for (int64_t c = a; c <= b; c++) {
-          const double f = fraction ? part(c) : 1.0;
-          cells.add(base + c, covered(f, areas, row));
+        if (areas) {
+          for (int64_t c = a; c <= b; c++) {
+            cells.add(base + c, covered(fraction ? part(c) : 1.0, areas, row));
+          }
+          return;
+        }
+        // Fractions: the cells between those an edge passes through are
+        // covered whole, and go as runs.
+        for (int64_t c = a; c <= b;) {
+          const double f = part(c);
+          if (f != 1) {
+            cells.add(base + c, f);
+            c++;
+            continue;
+          }
+          int64_t e = c + 1;
+          while (e <= b && part(e) == 1) e++;
+          cells.add_run(base + c, base + e - 1);
+          c = e;
         }
       });
       View v = in_place, w = weights_in_place;
