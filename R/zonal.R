@@ -48,7 +48,10 @@
 #' `variance`, `frac`) are the exact sums of the exact products, rounded
 #' once to the nearest double: the products are split into doubles without
 #' error and added into a fixed-point accumulator that spans every product
-#' of doubles, so that nothing is lost, however the terms cancel.
+#' of doubles, so that nothing is lost, however the terms cancel. Values of
+#' cells covered whole go in blocks, each split against a power of two into
+#' parts that doubles add without rounding (Rump, Ogita and Oishi's
+#' extraction), so that the exact sum costs little more than a plain one.
 #' `mean` is the sum rounded once over the count rounded once; `variance`
 #' is the exact sum of coverage times `d * d` (with `d = value - mean` and
 #' the square each rounded) rounded once, over the count. `median` and the
@@ -63,18 +66,21 @@
 #' `Raster*` or a stars object on the same grid; a raster of another grid is
 #' refused. Vectors, matrices and rasters held in memory by raster and
 #' stars are read where they lie, never copied, integers as integers. A
-#' `SpatRaster` is read a window at a time: `zonal_summary()` reads the
-#' rows and columns each feature spans, all layers at once, and
-#' `summarise_cells()` the rows its table spans. With a raster as the grid,
-#' `values` defaults to the raster's own values. `weights` has one layer or
-#' as many as `values`.
+#' `SpatRaster` is opened once and read a window at a time, all layers at
+#' once (a `Raster*` on disk too, by `getValuesBlock()`): each zone's rows,
+#' cut into windows of up to 65536 values that read few cells beyond the
+#' zone's own, copied into the zone's own values. With a raster as the grid, `values`
+#' defaults to the raster's own values. `weights` has one layer or as many
+#' as `values`.
 #'
 #' @section Memory:
 #' `zonal_summary()` walks the features one at a time: beyond its result it
-#' holds one feature's cells and values. `summarise_cells()` walks the ids
-#' one at a time; a table whose ids are in order, as [cells_in_polygons()]
-#' and [cells_along_lines()] give them, needs nothing more, and one in
-#' another order takes one index per row to group them.
+#' holds one feature's cells (runs of cells covered whole, and the others
+#' one by one), its values where they are read in windows, and one window.
+#' `summarise_cells()` walks the ids one at a time alike. A table whose
+#' rows of each id come together, in order of id as [cells_in_polygons()]
+#' and [cells_along_lines()] give them or not, needs nothing more; one
+#' whose ids are interleaved takes one index per row to group them.
 #'
 #' @section Coming from exactextractr:
 #' `zonal_summary(r, polygons, fun = f)` answers

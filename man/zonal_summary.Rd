@@ -118,7 +118,10 @@ come in, in one call or in parts, on every platform. Sums (\code{count},
 \code{variance}, \code{frac}) are the exact sums of the exact products, rounded
 once to the nearest double: the products are split into doubles without
 error and added into a fixed-point accumulator that spans every product
-of doubles, so that nothing is lost, however the terms cancel.
+of doubles, so that nothing is lost, however the terms cancel. Values of
+cells covered whole go in blocks, each split against a power of two into
+parts that doubles add without rounding (Rump, Ogita and Oishi's
+extraction), so that the exact sum costs little more than a plain one.
 \code{mean} is the sum rounded once over the count rounded once; \code{variance}
 is the exact sum of coverage times \code{d * d} (with \code{d = value - mean} and
 the square each rounded) rounded once, over the count. \code{median} and the
@@ -135,20 +138,23 @@ per cell and one column per layer, or a terra \code{SpatRaster}, a raster
 \verb{Raster*} or a stars object on the same grid; a raster of another grid is
 refused. Vectors, matrices and rasters held in memory by raster and
 stars are read where they lie, never copied, integers as integers. A
-\code{SpatRaster} is read a window at a time: \code{zonal_summary()} reads the
-rows and columns each feature spans, all layers at once, and
-\code{summarise_cells()} the rows its table spans. With a raster as the grid,
-\code{values} defaults to the raster's own values. \code{weights} has one layer or
-as many as \code{values}.
+\code{SpatRaster} is opened once and read a window at a time, all layers at
+once (a \verb{Raster*} on disk too, by \code{getValuesBlock()}): each zone's rows,
+cut into windows of up to 65536 values that read few cells beyond the
+zone's own, copied into the zone's own values. With a raster as the grid, \code{values}
+defaults to the raster's own values. \code{weights} has one layer or as many
+as \code{values}.
 }
 
 \section{Memory}{
 
 \code{zonal_summary()} walks the features one at a time: beyond its result it
-holds one feature's cells and values. \code{summarise_cells()} walks the ids
-one at a time; a table whose ids are in order, as \code{\link[=cells_in_polygons]{cells_in_polygons()}}
-and \code{\link[=cells_along_lines]{cells_along_lines()}} give them, needs nothing more, and one in
-another order takes one index per row to group them.
+holds one feature's cells (runs of cells covered whole, and the others
+one by one), its values where they are read in windows, and one window.
+\code{summarise_cells()} walks the ids one at a time alike. A table whose
+rows of each id come together, in order of id as \code{\link[=cells_in_polygons]{cells_in_polygons()}}
+and \code{\link[=cells_along_lines]{cells_along_lines()}} give them or not, needs nothing more; one
+whose ids are interleaved takes one index per row to group them.
 }
 
 \section{Coming from exactextractr}{

@@ -140,15 +140,52 @@ test_that("summaries are the same bits whatever the order of cells and features"
     back <- back[order(back$id), names(one)]
     row.names(back) <- NULL
     expect_identical(back, one)
-    # The table of cells, shuffled, and a vector per layer.
+    # The table of cells, shuffled, its ids in runs out of order, and a
+    # vector per layer.
     cells <- cells_in_polygons(d, e, features, rule = "fraction")
     shuffled <- cells[sample(nrow(cells)), ]
     expect_identical(do.call(summarise_cells, c(list(d, e, shuffled, v),
                                                 args)), one)
+    runs <- cells[order(-cells$id, -cells$cell), ]
+    expect_identical(do.call(summarise_cells, c(list(d, e, runs, v), args)),
+                     one)
+    expect_identical(do.call(summarise_cells, c(list(r, runs),
+                                                args[-2], weights = list(wr))),
+                     one)
     a <- do.call(summarise_cells, c(list(d, e, cells, v[, "a"]), args))
     expect_identical(unname(a[-1]),
                      unname(one[grep("\\.a$", names(one))]))
   }
+})
+
+test_that("values read in windows give the bits of values in place", {
+  skip_without_peer("terra")
+  # Zones of more values than a window holds, a thin diagonal whose rows'
+  # windows would read mostly cells outside it, and two parts far apart.
+  set.seed(21)
+  d <- c(600, 400)
+  e <- c(0, 600, 0, 400)
+  features <- terra::vect(c(
+    "POLYGON ((10 10, 590 10, 590 390, 10 390, 10 10))",
+    "POLYGON ((0 0, 20 0, 600 400, 580 400, 0 0))",
+    "MULTIPOLYGON (((5 5, 50 5, 50 60, 5 5)), ((500 300, 590 300, 590 395, 500 300)))"
+  ))
+  n <- prod(d)
+  v <- cbind(a = sample(c(rnorm(1000), NA), n, TRUE), b = rnorm(n),
+             c = sample(1:7, n, TRUE))
+  w <- runif(n)
+  r <- terra::rast(ncols = d[1], nrows = d[2], xmin = e[1], xmax = e[2],
+                   ymin = e[3], ymax = e[4], nlyrs = 3, vals = v)
+  names(r) <- colnames(v)
+  funs <- c("count", "mean", "min", "weighted_sum", "variance", "median",
+            "majority", "variety")
+  want <- zonal_summary(d, e, features, v, fun = funs, weights = w)
+  expect_identical(zonal_summary(r, features, fun = funs, weights = w), want)
+  cells <- cells_in_polygons(d, e, features, rule = "fraction")
+  shuffled <- cells[sample(nrow(cells)), ]
+  expect_identical(summarise_cells(r, shuffled, fun = funs,
+                                   weights = terra::rast(r[[1]], vals = w)),
+                   want)
 })
 
 test_that("every rule, and lines, summarise the cells the cell functions give", {
