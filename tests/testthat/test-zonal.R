@@ -105,6 +105,41 @@ test_that("sums are rounded once from the exact sum", {
   expect_identical(got$weighted_sum, -Inf)
 })
 
+test_that("sums of many cells are exact over any spread of magnitudes", {
+  skip_without_peer("Rmpfr")
+  set.seed(8)
+  n <- 2600
+  half <- rnorm(n / 2) * 2^sample(-80:80, n / 2, TRUE)
+  cases <- list(
+    spread = rnorm(n) * 2^sample(-1070:990, n, TRUE),
+    narrow = runif(n),
+    cancelling = sample(c(half, -half)) + c(2^-70, numeric(n - 1)),
+    subnormal = sample(-3000:3000, n, TRUE) * 2^-1074,
+    beyond = c(runif(n - 3), 2^1023, -2^1023, 2^1001),
+    missing = replace(rnorm(n), sample(n, 300), NA),
+    integers = sample(c(-2^31 + 1, 2^31 - 1, 0:9, NA), n, TRUE)
+  )
+  # Sums of products of doubles span fewer than 3300 bits.
+  exact <- function(f, v) {
+    kept <- !is.na(v)
+    Rmpfr::asNumeric(sum(Rmpfr::mpfr(f[kept], 3300) *
+                           Rmpfr::mpfr(v[kept], 3300)))
+  }
+  whole <- data.frame(id = 1L, cell = seq_len(n) - 1)
+  parts <- cbind(whole, fraction = sample(c(1, 1, runif(5)), n, TRUE))
+  for (name in names(cases)) {
+    v <- cases[[name]]
+    if (name == "integers") v <- as.integer(v)
+    got <- summarise_cells(c(n, 1), c(0, n, 0, 1), whole, v, fun = "sum")
+    expect_identical(got$sum, exact(rep(1, n), v), label = name)
+    got <- summarise_cells(c(n, 1), c(0, n, 0, 1), parts, v,
+                           fun = c("count", "sum"))
+    expect_identical(got$sum, exact(parts$fraction, v), label = name)
+    expect_identical(got$count, exact(parts$fraction, !is.na(v)),
+                     label = name)
+  }
+})
+
 test_that("summaries are the same bits whatever the order of cells and features", {
   skip_without_peer("terra")
   set.seed(11)
