@@ -46,8 +46,8 @@ inputs <- function() {
 }
 
 jobs <- list(
-  list(name = "cell_areas(d, e, TRUE)", against = "terra cellSize(r, unit = \"m\")",
-       goal = 1 / 50,
+  list(name = "cell_areas(d, e, TRUE)",
+       against = "terra cellSize(r, unit = \"m\")", goal = 1 / 50,
        ours = quote(cell_areas(dimension, globe, lonlat = TRUE)),
        theirs = quote(cellSize(r, unit = "m"))),
   list(name = "cell_areas(r)", against = "terra cellSize(r, unit = \"m\")",

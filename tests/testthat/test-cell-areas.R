@@ -29,7 +29,8 @@ ellipsoid_areas <- function(south, north, width) {
     s <- sin(Rmpfr::mpfr(p, bits) * radian)
     s / (1 - e2 * s^2) + atanh(e * s) / e
   }
-  a^2 * (1 - e2) / 2 * (Rmpfr::mpfr(width, bits) * radian) * (q(north) - q(south))
+  dl <- Rmpfr::mpfr(width, bits) * radian
+  a^2 * (1 - e2) / 2 * dl * (q(north) - q(south))
 }
 
 test_that("planar cells are the steps' product, every cell alike", {

@@ -185,8 +185,9 @@ calls <- list(
          sample(c("centre", "touched", "fraction"), 1L))
   },
   cell_areas = function(g) {
-    # At most 20 columns, so that the vector stays small.
-    call("cell_areas", pmin(g$dimension, c(20L, 2000L)), g$extent)
+    # At most 20 by 50 cells, so that the vector stays small: they are all
+    # alike.
+    call("cell_areas", pmin(g$dimension, c(20L, 50L)), g$extent)
   },
   `cell_areas, lonlat` = function(g) {
     # Rows between random latitudes, or from pole to pole, three columns
