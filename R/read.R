@@ -122,9 +122,13 @@ call_args <- function(fun, env, call, caller) {
       values <- shifted(values, names, named, at, call, grid)
     }
     if (is.object(values$dimension)) labels <- object_labels
-    # A grid object says whether its columns go round the globe.
+    # A grid object says whether its columns go round the globe, and
+    # whether its coordinates are longitude and latitude.
     if ("wrap" %in% names && is.null(values$wrap)) {
       values["wrap"] <- list(wraps_round(values$dimension, grid))
+    }
+    if ("lonlat" %in% names) {
+      values["lonlat"] <- list(read_lonlat(values$dimension, values, call))
     }
     values$dimension <- grid
   }

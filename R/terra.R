@@ -44,13 +44,16 @@
 #' | `aggregate(r, c(a, b))` | `aggregate_grid(r, c(b, a))` |
 #' | `disagg(r, c(a, b))` | `disaggregate_grid(r, c(b, a))` |
 #' | `adjacent(r, k, directions)` | `adjacent_cells(r, k - 1, directions) + 1` |
+#' | `values(cellSize(r, transform = FALSE), mat = FALSE)`, planar `r` | `cell_areas(r)` |
 #'
 #' `crop()`, `aggregate()` and `disagg()` give rasters; kelbim gives their
 #' grid, `list(dimension = c(ncol, nrow), extent = )`, which every grid
 #' function takes as a grid. terra's `directions` `"queen"`, `"rook"` and
 #' `"bishop"` are kelbim's, with the neighbours in the same order, and
 #' `adjacent_cells()` wraps a global longitude/latitude raster as
-#' `adjacent()` does.
+#' `adjacent()` does. For longitude/latitude rasters `cellSize()` bounds
+#' cells by geodesics, and [cell_areas()] by their parallels: the two
+#' differ by up to 5.1e-5 of a cell's area at 1 degree.
 #'
 #' Each row of the table is checked against terra in kelbim's tests.
 #'

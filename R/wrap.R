@@ -20,14 +20,24 @@ wraps_round <- function(x, grid) {
     }
     return(identical(lonlat, c(TRUE, TRUE)))
   }
-  lonlat <- if (inherits(x, "BasicRaster")) {
-    raster::isLonLat(x)
-  } else if (inherits(x, "stars")) {
-    sf::st_is_longlat(x)
-  }
-  if (!isTRUE(lonlat)) {
+  if (!isTRUE(object_lonlat(x))) {
     return(FALSE)
   }
   extent <- grid$extent
   abs((extent[[2L]] - extent[[1L]]) - 360) < round_the_globe
+}
+
+# Whether the grid object x has coordinates of longitude and latitude, by
+# its own package's account: TRUE or FALSE, or NA for an object without a
+# coordinate reference system, or one that is not a raster or stars object.
+object_lonlat <- function(x) {
+  if (inherits(x, "SpatRaster")) {
+    terra::is.lonlat(x, warn = FALSE)
+  } else if (inherits(x, "BasicRaster")) {
+    if (is.na(raster::projection(x))) NA else raster::isLonLat(x)
+  } else if (inherits(x, "stars")) {
+    sf::st_is_longlat(x)
+  } else {
+    NA
+  }
 }

@@ -87,6 +87,12 @@ cases <- list(
   count_in_cells = list(quote(count_in_cells(d, e, 6, 50)),
                         quote(count_in_cells(g, 6, 50)),
                         quote(count_in_cells(r, 6, 50)), NULL),
+  # The areas of all 95 x 90 cells of longitude and latitude, their
+  # result, 90 rows computed and spread.
+  cell_areas = list(quote(cell_areas(d, e, TRUE)),
+                    quote(cell_areas(g, TRUE)), quote(cell_areas(r)),
+                    quote(terra::values(terra::cellSize(r, unit = "m"),
+                                        mat = FALSE))),
   # One element: the one tile of a size larger than the grid.
   tile_windows = list(quote(tile_windows(d, 100)),
                       quote(tile_windows(g, 100)),

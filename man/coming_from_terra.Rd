@@ -50,6 +50,7 @@ terra numbers \code{k} (cells), \code{i} (rows) and \code{j} (columns), and a
    \code{aggregate(r, c(a, b))} \tab \code{aggregate_grid(r, c(b, a))} \cr
    \code{disagg(r, c(a, b))} \tab \code{disaggregate_grid(r, c(b, a))} \cr
    \code{adjacent(r, k, directions)} \tab \code{adjacent_cells(r, k - 1, directions) + 1} \cr
+   \code{values(cellSize(r, transform = FALSE), mat = FALSE)}, planar \code{r} \tab \code{cell_areas(r)} \cr
 }
 
 
@@ -58,7 +59,9 @@ grid, \code{list(dimension = c(ncol, nrow), extent = )}, which every grid
 function takes as a grid. terra's \code{directions} \code{"queen"}, \code{"rook"} and
 \code{"bishop"} are kelbim's, with the neighbours in the same order, and
 \code{adjacent_cells()} wraps a global longitude/latitude raster as
-\code{adjacent()} does.
+\code{adjacent()} does. For longitude/latitude rasters \code{cellSize()} bounds
+cells by geodesics, and \code{\link[=cell_areas]{cell_areas()}} by their parallels: the two
+differ by up to 5.1e-5 of a cell's area at 1 degree.
 
 Each row of the table is checked against terra in kelbim's tests.
 }
@@ -128,6 +131,7 @@ cells_in_polygons(r, diamond, rule = "touched")$cell + 1
 }
 \seealso{
 Other grid functions: 
+\code{\link{cell_areas}()},
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},
 \code{\link{plot_grid}()},

@@ -19,6 +19,8 @@
 // Polygons and lines on grids.
 #include "lines.h"
 #include "polygons.h"
+// Areas of cells.
+#include "cell-areas.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ const R_CallMethodDef call_routines[] = {
     // Polygons and lines on grids.
     entry("cells_in_polygons_",      &cells_in_polygons_),
     entry("cells_along_lines_",      &cells_along_lines_),
+    // Areas of cells.
+    entry("cell_areas_",             &cell_areas_),
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as

@@ -160,6 +160,9 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
       value = value_of(shifts ? Rf_nthcdr(formals, from) : f, env);
     }
     if (!value || !plain(value)) return R_NilValue;
+    // Whether a grid object's `lonlat` was given, which the object's own
+    // must then agree with, is R's to tell.
+    if (object && named(f, "lonlat")) return R_NilValue;
     if (value == R_NilValue && named(f, "wrap")) wrap = i;
     values[i] = value;
   }

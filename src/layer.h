@@ -14,7 +14,9 @@
 // the grid move up one place into the places it leaves. A grid object given
 // as `dimension` is read by R's grid_object(), called in `env`, and, where
 // `wrap` is NULL, says by R's wraps_round() whether its columns go round the
-// globe.
+// globe. A grid object of a function that takes `lonlat` is R's to read,
+// with all the arguments: whether lonlat was given decides whether the
+// object's coordinates give it (R/areas.R).
 //
 // It returns the routine's result, a fault report among them, or NULL when
 // the arguments are R's to read: one missing that has no default, an R

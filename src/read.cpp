@@ -335,6 +335,24 @@ bool read_countable(const Grid &grid, Fault *fault) {
               grid.ncol, grid.nrow);
 }
 
+bool read_latitudes(const Grid &grid, Fault *fault) {
+  if (grid.ymin < -90) {
+    return fail(fault, "extent", "latitude", grid.extent_argument,
+                R_NilValue, 3, grid.ymin, -90, extent_names[2]);
+  }
+  return grid.ymax <= 90 ||
+         fail(fault, "extent", "latitude", grid.extent_argument, R_NilValue,
+              4, grid.ymax, 90, extent_names[3]);
+}
+
+bool read_storable(const Grid &grid, Fault *fault) {
+  const double cells = static_cast<double>(grid.ncol) * grid.nrow;
+  const double most = static_cast<double>(R_XLEN_T_MAX);
+  return cells <= most ||
+         fail(fault, "dimension", "long", "dimension", R_NilValue, 0, cells,
+              most);
+}
+
 bool read_whole(SEXP x, const char *argument, Values *values, Fault *fault) {
   if (!numbers(x, "whole", argument, fault)) return false;
   *values = values_of(x);

@@ -282,6 +282,21 @@ bool read_counts(SEXP counts, const char *argument, const Grid &grid,
                  Values *values, double *left_out, bool *given, Fault *fault);
 }
 
+// The readers of the areas of cells (src/cell-areas.cpp):
+//
+//   lonlat       read_flag        TRUE or FALSE
+//   latitudes    read_latitudes   a grid within latitudes -90 and 90
+//   cells        read_storable    a grid whose cells one R vector holds
+extern "C" {
+
+// A grid whose extent lies within latitudes -90 and 90: ymin >= -90 and
+// ymax <= 90, for cells of longitude and latitude.
+bool read_latitudes(const Grid &grid, Fault *fault);
+
+// A grid of at most R_XLEN_T_MAX cells, one value per cell in an R vector.
+bool read_storable(const Grid &grid, Fault *fault);
+}
+
 // The number of pairs of a and b read together as read_pair allows: the
 // length of the longer, or none when either is empty.
 inline R_xlen_t pair_length(const Values &a, const Values &b) {

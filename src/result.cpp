@@ -38,6 +38,25 @@ void prefer_huge_pages(double *p, R_xlen_t n) {
   if (last > first) {
     madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
   }
+#if defined(MADV_POPULATE_WRITE)
+  // The small pages around them, whole ones only, where there are enough
+  // of them to be worth a call: a small result's few pages, which the heap
+  // may have in place already, are left to their faults.
+  const uintptr_t page = 4096;
+  const uintptr_t head = (begin + page - 1) & ~(page - 1);
+  const uintptr_t tail = end & ~(page - 1);
+  const auto populate = [=](uintptr_t from, uintptr_t to) {
+    if (to >= from + 16 * page) {
+      madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+    }
+  };
+  if (last > first) {
+    populate(head, first);
+    populate(last, tail);
+  } else {
+    populate(head, tail);
+  }
+#endif
 #else
   static_cast<void>(p);
   static_cast<void>(n);

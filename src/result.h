@@ -20,8 +20,11 @@ SEXP new_matrix(R_xlen_t nrow, R_xlen_t ncol, const char *const *colnames);
 // written, with huge pages where it can: each first write to a 4 KiB page
 // costs a fault of its own, and each scattered write to a large matrix of
 // such pages misses the processor's table of pages. Only the whole 2 MiB
-// pages within the result are asked for; elsewhere, and where the system
-// declines, the pages stay as they are and nothing changes but the time.
+// pages within the result are asked for; the small pages before the first
+// and after the last, up to 4 MiB of them, are then put in place all at
+// once where there are 16 or more (MADV_POPULATE_WRITE, Linux 5.14 on), which in a virtual machine
+// costs a fraction of their faults one by one. Where the system declines,
+// the pages stay as they are and nothing changes but the time.
 void prefer_huge_pages(double *p, R_xlen_t n);
 
 // A new double vector of the n numbers v, named `names`, unprotected.

@@ -66,6 +66,14 @@ test_that("each call of the table gives terra's answer", {
       list(name, "yFromRow", row_from_y(r, terra::yFromRow(r, i)),
            row_from_y(r, y_from_row(r, i - 1)))
     ))
+    # Planar areas only: terra bounds longitude/latitude cells otherwise.
+    if (name == "small") {
+      rows <- c(rows, list(list(
+        name, "cellSize",
+        terra::values(terra::cellSize(r, unit = "m", transform = FALSE),
+                      mat = FALSE),
+        cell_areas(r))))
+    }
     for (directions in c("queen", "rook", "bishop")) {
       rows <- c(rows, list(list(
         name, paste("adjacent", directions),

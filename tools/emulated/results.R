@@ -184,6 +184,18 @@ calls <- list(
     call("cells_in_polygons", small$dimension, small$extent, rings,
          sample(c("centre", "touched", "fraction"), 1L))
   },
+  cell_areas = function(g) {
+    # At most 20 by 50 cells, so that the vector stays small: they are all
+    # alike.
+    call("cell_areas", pmin(g$dimension, c(20L, 50L)), g$extent)
+  },
+  `cell_areas, lonlat` = function(g) {
+    # Rows between random latitudes, or from pole to pole, three columns
+    # of any width.
+    lat <- sort(stats::runif(2, -90, 90))
+    if (stats::runif(1) < 0.2) lat <- c(-90, 90)
+    call("cell_areas", c(3L, n_row(g)), c(x_range(g), lat), TRUE)
+  },
   cells_along_lines = function(g) {
     # 20 random points of a grid's coordinates, finite ones.
     p <- points(g)

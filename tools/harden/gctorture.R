@@ -242,6 +242,16 @@ cases <- alist(
         list(c(0, Inf), c(0, 1), c(0L, 2L), 1L), PACKAGE = "kelbim"),
   cells_along_lines(c(4, 3), c(0, 4, 0, 3),
                     list(cbind(c(0, 3), c(3, 0)), cbind(c(-1, 5), c(1, 1)))),
+  # Areas of cells, and their faults.
+  .Call("cell_areas_", c(40L, 300L), c(-180, 180, -90, 90), TRUE,
+        PACKAGE = "kelbim"),
+  .Call("cell_areas_", c(4L, 3L), c(0, 4, 0, 3), FALSE, PACKAGE = "kelbim"),
+  .Call("cell_areas_", c(4L, 3L), c(0, 4, 0, 91), TRUE, PACKAGE = "kelbim"),
+  .Call("cell_areas_", c(2e9, 2e9), c(0, 4, 0, 3), FALSE, PACKAGE = "kelbim"),
+  .Call("cell_areas_", c(4L, 3L), c(0, 4, 0, 3), NA, PACKAGE = "kelbim"),
+  cell_areas(list(dimension = c(5, 4), extent = c(0, 1, 0, 1)), TRUE),
+  tryCatch(cell_areas(c(4, 3), c(0, 4, -95, 3), lonlat = TRUE),
+           error = conditionMessage),
   # Names read natively, grids given whole, and faults that name an element.
   .Call("cell_from_xy_", list(extent = c(ymax = 3, ymin = 0, xmax = 4, xmin = 0),
                               dimension = c(nrow = 3L, ncol = 4L)),

@@ -55,9 +55,9 @@ pool_of <- function(names) {
 }
 whole <- "list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3))"
 points <- "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)"
-# Up to three arguments: 18^3 calls.
+# Up to three arguments: 19^3 calls, a flag among them.
 layer_pool <- pool_of(c(
-  "NULL", "c(TRUE, FALSE, NA)", "integer(0)", "3L", "c(4L, 3L)",
+  "NULL", "TRUE", "c(TRUE, FALSE, NA)", "integer(0)", "3L", "c(4L, 3L)",
   "c(3L, 0L)", "double(0)", "c(0, 1)", "c(1, 0)", "c(0, 4, 0, 3)",
   "c(0, 4, 3, 3)", points, "matrix(1:4, 2)", "c(2L, 1L)",
   "c(1L, 1L, 2L, 2L)", "\"a\"", "list(0, 1)", whole
@@ -163,6 +163,7 @@ reference <- list(
   # The native layer: NULL for a function that is not a grid function's.
   layer_call_ = list(list(getNativeSymbolInfo("cell_from_xy_", "kelbim"),
                           function(a) NULL, new.env()), NULL),
+  cell_areas_ = list(list(c(4L, 3L), c(0, 4, 0, 3), FALSE), rep(1, 12)),
   tile_windows_ = list(list(c(4L, 3L), c(3L, 2L), 1L),
                        matrix(c(0, 2, 0, 2, 0, 0, 1, 1, 4, 2, 4, 2, 3, 3, 2, 2),
                               4, dimnames = list(NULL, c("col", "row", "ncol",
