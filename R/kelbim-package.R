@@ -51,6 +51,11 @@
 #' * [tile_windows()]: the windows of tiles that cover a grid, with or
 #'   without overlap, for work done a block at a time.
 #'
+#' Areas:
+#'
+#' * [cell_areas()]: the area of each cell, planar or on the WGS84
+#'   ellipsoid.
+#'
 #' Where a polygon's edge or a line meets the grid is decided by exact
 #' predicates on the grid lines (`vignette("geometry", package = "kelbim")`).
 #'

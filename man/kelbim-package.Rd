@@ -64,6 +64,12 @@ reaches them;
 without overlap, for work done a block at a time.
 }
 
+Areas:
+\itemize{
+\item \code{\link[=cell_areas]{cell_areas()}}: the area of each cell, planar or on the WGS84
+ellipsoid.
+}
+
 Where a polygon's edge or a line meets the grid is decided by exact
 predicates on the grid lines (\code{vignette("geometry", package = "kelbim")}).
 
