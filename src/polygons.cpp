@@ -436,7 +436,7 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);
   }
-  const GridLines l = grid_lines(g, false);
+  const GridLines l = grid_lines(g);
   const bool areas = r == rule_fraction;
   // A first pass counts the cells, a second writes them.
   R_xlen_t count = 0;
