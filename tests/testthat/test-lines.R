@@ -205,6 +205,72 @@ test_that("diagonals through corners, stretches off the grid, parts and points",
   expect_identical(two$cell, c(8, 9, 3, 7, 11))
 })
 
+test_that("far and tiny coordinates give the cells of the same line at moderate ones", {
+  # Products of such coordinates overflow or underflow doubles; which side
+  # of a line a grid's corner lies on is decided exactly all the same.
+  g <- c(4, 3)
+  ext <- c(0, 4, 0, 3)
+  big <- .Machine$double.xmax
+  tiny <- 2^-1074
+  # Around y = 0, for lines a tiny way off it.
+  gz <- c(4, 2)
+  ez <- c(0, 4, -1, 1)
+  # Each case: a label, the line far out, the same line at moderate
+  # coordinates, and the grid of both where it is not (g, ext).
+  cases <- list(
+    list("across at 1e308", cbind(c(-1e308, 1e308), c(1.5, 1.5)),
+         cbind(c(-1, 5), c(1.5, 1.5))),
+    list("along a grid line", cbind(c(-big, big), c(1, 1)),
+         cbind(c(-1, 5), c(1, 1))),
+    list("back along a grid line", cbind(c(big, -big), c(2, 2)),
+         cbind(c(5, -1), c(2, 2))),
+    list("diagonal through corners", cbind(c(-2^1020, 2^1020), c(-2^1020, 2^1020)),
+         cbind(c(-1, 5), c(-1, 5))),
+    list("diagonal down through a corner", cbind(c(-big, big), c(big, -big)),
+         cbind(c(-1, 5), c(1, -5))),
+    list("slope 1/2", cbind(c(-1e300, 1e300), c(-5e299, 5e299)),
+         cbind(c(-2, 6), c(-1, 3))),
+    list("just above y = 0", cbind(c(-1e308, 1e308), c(1e-300, 1e-300)),
+         cbind(c(-1, 5), c(0.5, 0.5)), gz, ez),
+    list("just below y = 0", cbind(c(-1e308, 1e308), c(-tiny, -tiny)),
+         cbind(c(-1, 5), c(-0.5, -0.5)), gz, ez),
+    list("up through (0, 0)", cbind(c(-1e308, 1e308), c(-1e-300, 1e-300)),
+         cbind(c(-1, 5), c(-0.25, 1.25)), gz, ez),
+    list("down through (0, 0)", cbind(c(-1e308, 1e308), c(tiny, -tiny)),
+         cbind(c(-1, 5), c(0.25, -1.25)), gz, ez)
+  )
+  wrong <- character()
+  for (case in cases) {
+    grid <- if (length(case) > 3) case[4:5] else list(g, ext)
+    got <- cells_along_lines(grid[[1]], grid[[2]], case[[2]])
+    if (!identical(got, cells_along_lines(grid[[1]], grid[[2]], case[[3]])) ||
+        nrow(got) == 0) {
+      wrong <- c(wrong, case[[1]])
+    }
+  }
+  expect_identical(wrong, character())
+})
+
+test_that("on grids at any scale a line's cells are the same", {
+  # Scaling by a power of two changes no decision; scales beyond 2^500 and
+  # below 2^-400 take the predicates' whole-number path. Vertices on the
+  # lattice of 1/8 often lie on grid lines and corners, where the
+  # predicates are 0.
+  set.seed(13)
+  wrong <- character()
+  for (i in 1:60) {
+    line <- cbind(sample(seq(-3, 11, by = 1 / 8), 3), sample(seq(-3, 11, by = 1 / 8), 3))
+    if (i %% 2 == 0) line[2, ] <- line[1, ] + sample(1:4, 1) * c(1, sample(c(-1, 1), 1)) / 2
+    want <- cells_along_lines(d, e, line)
+    for (k in c(1015, 600, -600, -1071)) {
+      if (!identical(cells_along_lines(d, e * 2^k, line * 2^k), want)) {
+        wrong <- c(wrong, sprintf("line %d, 2^%d", i, k))
+      }
+    }
+  }
+  expect_identical(wrong, character())
+})
+
 test_that("lines come as sf, sfc, SpatVector, matrices and lists alike", {
   l1 <- cbind(c(0.1, 7.3, 5.9), c(0.2, 0.7, 5.1))
   l2 <- cbind(c(-2, 3), c(1, 1))
