@@ -18,13 +18,19 @@
 #'   part of the cell's area inside the polygon, in (0, 1].
 #'
 #' Every decision is exact: on which side of an edge a centre lies, whether
-#' it is on the boundary, and whether an edge passes through a cell's
-#' interior are decided by orientation tests that are exact for all doubles,
-#' so the cells do not depend on the order of a ring's vertices or on its
-#' direction. The grid's lines are those of [window_from_extent()]:
-#' `xmin + k * step` and `ymax - k * step`. Fractions are sums of areas in
-#' doubles, taken in an order of the edges' own, so that they too are the
-#' same bits whichever vertex a ring starts at and whichever way it turns:
+#' it is on the boundary, whether an edge passes through a cell's interior
+#' and which way a ring turns are decided by orientation tests that are
+#' exact for every finite double, however far or tiny, where products of
+#' coordinates would overflow or underflow, so the cells do not depend on
+#' the order of a ring's vertices or on its direction. The grid's lines are
+#' those of [window_from_extent()]: `xmin + k * step` and
+#' `ymax - k * step`. Fractions are sums of areas in doubles, of the pieces
+#' of edges within the grid, and on grids of very large or small cells in
+#' units of about a cell, so that far or tiny coordinates and grids at any
+#' scale give the fractions of the same shape at moderate ones. They are
+#' taken in an order of the edges' own, so that
+#' they too are the same bits whichever vertex a ring starts at and
+#' whichever way it turns:
 #' for each polygon, the fractions times the cells' areas add up to the
 #' polygon's area on the grid to within rounding, and a cell that the
 #' polygon overlaps by less than rounding has a tiny positive fraction.
