@@ -96,6 +96,7 @@ image(x_from_col(d, e, 0:39), rev(y_from_row(d, e, 0:29)),
 }
 \seealso{
 Other maps between cells: 
+\code{\link{add_counts}()},
 \code{\link{adjacent_cells}()},
 \code{\link{aggregate_grid}()},
 \code{\link{cell_from_cell}()}
