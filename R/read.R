@@ -357,8 +357,9 @@ crs_of <- function(x) {
 # whether they are equivalent. Without sf, both are texts of terra or raster
 # objects: terra's same.crs() compares them where terra has it, and
 # otherwise the authorities' codes that terra finds for them (EPSG:4326),
-# or their names where either lacks one; a CRS of neither is taken as the
-# same.
+# or their names where either lacks one; a CRS of neither, such as a PROJ
+# string, differs only from one that is not of longitude and latitude when
+# it is, or the other way round.
 same_crs <- function(a, b, sf = requireNamespace("sf", quietly = TRUE)) {
   if (identical(a, b)) {
     return(TRUE)
@@ -379,7 +380,7 @@ same_crs <- function(a, b, sf = requireNamespace("sf", quietly = TRUE)) {
   } else if (named(da) && named(db)) {
     da$name == db$name
   } else {
-    TRUE
+    !isFALSE(terra::is.lonlat(a) == terra::is.lonlat(b))
   }
 }
 
