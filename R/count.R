@@ -28,18 +28,25 @@
 #' since each weight is added in the points' order either way; memory holds
 #' one chunk and the matrix. Counts stay exact whole numbers up to 2^53 in
 #' each cell. Counts made apart, by workers that each count a share of the
-#' points, add up with `+`; their weighted sums may then differ from one
-#' call's in the last bits, since the additions are grouped differently.
-#' See `vignette("past-one-machine", package = "kelbim")`.
+#' points, add up with [add_counts()], which adds their `left_out` too
+#' (`+` keeps the first matrix's); their weighted sums may then differ from
+#' one call's in the last bits, since the additions are grouped
+#' differently. See `vignette("past-one-machine", package = "kelbim")`.
 #'
 #' @param w `NULL` to count the points, or a numeric vector of one weight
 #'   per point to sum.
 #' @param counts `NULL` to count from nothing, or a matrix of counts of the
 #'   same grid that `count_in_cells()` gave, to add the points to: a numeric
 #'   matrix of `nrow` rows and `ncol` columns, whose attribute `left_out`,
-#'   when it has one, is one number. It is not modified.
+#'   when it has one, is a count of points, a whole number of 0 or more.
+#'   Without `w` its elements are counts of points too, whole numbers of 0
+#'   or more (up to 2^53, which doubles count exactly); with `w` they are
+#'   sums of weights, any numbers. It is not modified.
 #' @return A double matrix of `nrow` rows and `ncol` columns, with the
-#'   attribute `left_out`, the number of points in no cell.
+#'   attribute `left_out`, the number of points in no cell. A grid whose
+#'   matrix would take more than this machine's memory (its physical
+#'   memory, where the system tells it) is refused before anything is
+#'   allocated, with an error that says how many cells and how much memory.
 #' @family maps between cells
 #' @export
 #' @examples
