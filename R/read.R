@@ -352,7 +352,7 @@ crs_of <- function(x) {
   if (!empty) crs
 }
 
-# Whether two CRSs as crs_of() gives them are the same: the same text, or
+# Whether two CRSs as crs_of() gives them are the same: the same WKT, or
 # equal by sf's comparison where sf is installed (`sf`), which asks PROJ
 # whether they are equivalent. Without sf, both are texts of terra or raster
 # objects: terra's same.crs() compares them where terra has it, and
@@ -361,7 +361,18 @@ crs_of <- function(x) {
 # string, differs only from one that is not of longitude and latitude when
 # it is, or the other way round.
 same_crs <- function(a, b, sf = requireNamespace("sf", quietly = TRUE)) {
-  if (identical(a, b)) {
+  # The same WKT, or WKTs that both end in the same identifier of the CRS
+  # itself (ID["EPSG",4267]], which sf and terra write from PROJ, each with
+  # its own names of axes), are the same CRS without PROJ parsing either,
+  # which takes milliseconds.
+  text <- function(crs) if (inherits(crs, "crs")) .subset2(crs, "wkt") else crs
+  ta <- text(a)
+  tb <- text(b)
+  if (identical(ta, tb)) {
+    return(TRUE)
+  }
+  id <- "^.*\\bID\\[(\"[^\"]+\",[0-9]+)\\]\\]\\s*$"
+  if (grepl(id, ta) && identical(sub(id, "\\1", ta), sub(id, "\\1", tb))) {
     return(TRUE)
   }
   if (sf) {
