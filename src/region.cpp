@@ -156,7 +156,10 @@ bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
 // The fault of a region whose window a routine cannot give: it holds no
 // cell.
 SEXP empty_region(SEXP region, Snap mode) {
-  const Fault fault = {"region", "empty", "region", snap_name(mode), region};
+  const Fault fault = {"region", "empty", "region", snap_name(mode),
+                       region,   0,       0,        0,
+                       nullptr,  nullptr, 0,        0,
+                       0};
   return fault_report(fault);
 }
 
