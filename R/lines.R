@@ -30,7 +30,12 @@
 #' @param lines The lines: an sf or sfc object of LINESTRING or
 #'   MULTILINESTRING geometries, a terra `SpatVector` of lines, a two-column
 #'   matrix of x and y (one line), or a list of such matrices (one line
-#'   each). Lines are numbered from 1 in the order given.
+#'   each). Lines are numbered from 1 in the order given. An empty line (an
+#'   sf empty geometry, a terra geometry of no points, `NULL` or a matrix of
+#'   no rows in a list) has no cells, and the lines after it keep their
+#'   numbers, as empty features of [cells_in_polygons()] do; no lines at all
+#'   give a data frame of no rows. The lines and the grid are compared as
+#'   "Coordinate reference systems" in [cell_from_xy()] says.
 #' @return A data frame with the columns `id`, the line's number (an integer
 #'   from 1), and `cell`, the cell's number (a double from 0), each line's
 #'   cells in the order it reaches them.

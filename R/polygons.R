@@ -47,6 +47,12 @@
 #' feature. Features are numbered from 1 in the order given. sf and terra
 #' are used only when handed their objects.
 #'
+#' An empty feature (an sf empty geometry, a terra geometry of no points, a
+#' feature `NULL` or `list()` in a list) has no cells, and the features after
+#' it keep their numbers; no features at all give a data frame of no rows,
+#' with the columns and types of any other. The polygons and the grid are
+#' compared as "Coordinate reference systems" in [cell_from_xy()] says.
+#'
 #' @inheritParams cell_from_xy
 #' @param polygons The polygons (see "Polygons as users hold them").
 #' @param rule `"centre"`, `"touched"` or `"fraction"`.

@@ -18,7 +18,12 @@ with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a 
 \item{lines}{The lines: an sf or sfc object of LINESTRING or
 MULTILINESTRING geometries, a terra \code{SpatVector} of lines, a two-column
 matrix of x and y (one line), or a list of such matrices (one line
-each). Lines are numbered from 1 in the order given.}
+each). Lines are numbered from 1 in the order given. An empty line (an
+sf empty geometry, a terra geometry of no points, \code{NULL} or a matrix of
+no rows in a list) has no cells, and the lines after it keep their
+numbers, as empty features of \code{\link[=cells_in_polygons]{cells_in_polygons()}} do; no lines at all
+give a data frame of no rows. The lines and the grid are compared as
+"Coordinate reference systems" in \code{\link[=cell_from_xy]{cell_from_xy()}} says.}
 }
 \value{
 A data frame with the columns \code{id}, the line's number (an integer

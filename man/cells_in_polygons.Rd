@@ -76,6 +76,12 @@ ring, closed or not), a list of such matrices (the outer ring first, then
 its holes, whichever way each turns), or a list of such lists, one per
 feature. Features are numbered from 1 in the order given. sf and terra
 are used only when handed their objects.
+
+An empty feature (an sf empty geometry, a terra geometry of no points, a
+feature \code{NULL} or \code{list()} in a list) has no cells, and the features after
+it keep their numbers; no features at all give a data frame of no rows,
+with the columns and types of any other. The polygons and the grid are
+compared as "Coordinate reference systems" in \code{\link[=cell_from_xy]{cell_from_xy()}} says.
 }
 
 \examples{

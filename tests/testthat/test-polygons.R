@@ -265,7 +265,8 @@ test_that("nc.shp: no county twice in a cell, terra agrees on centres, fractions
   skip_without_peer("terra")
   nc <- sf::st_read(system.file("shape/nc.shp", package = "sf"), quiet = TRUE)
   v <- terra::vect(nc)
-  r <- terra::rast(terra::ext(v), ncols = 500, nrows = 200)
+  r <- terra::rast(terra::ext(v), ncols = 500, nrows = 200,
+                   crs = terra::crs(v))
   got <- cells_in_polygons(r, nc)
   expect_false(anyDuplicated(got$cell) > 0)
   theirs <- terra::cells(r, v)

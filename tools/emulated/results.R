@@ -170,6 +170,18 @@ calls <- list(
     call("count_in_cells", small$dimension, small$extent, p$x, p$y, w = w,
          counts = counts)
   },
+  add_counts = function(g) {
+    # Weighted counts of two shares of the points, added together.
+    small <- grid(pmin(g$dimension, 50L), g$extent)
+    p <- points(small)
+    w <- stats::runif(length(p$x))
+    half <- seq_len(length(p$x) %/% 2)
+    count <- function(k) {
+      kelbim::count_in_cells(small$dimension, small$extent, p$x[k], p$y[k],
+                             w = w[k])
+    }
+    call("add_counts", list(count(half), count(-half)))
+  },
   tile_windows = function(g) {
     call("tile_windows", g$dimension, sample.int(300L, 2L, replace = TRUE),
          sample(0:3, 2L, replace = TRUE))
