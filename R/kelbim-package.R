@@ -52,10 +52,13 @@
 #' * [tile_windows()]: the windows of tiles that cover a grid, with or
 #'   without overlap, for work done a block at a time.
 #'
-#' Areas:
+#' Areas and values per zone:
 #'
 #' * [cell_areas()]: the area of each cell, planar or on the WGS84
-#'   ellipsoid.
+#'   ellipsoid;
+#' * [zonal_summary()], [summarise_cells()]: exact summaries (sums, means,
+#'   quantiles, shares of values and more) of a grid's values per feature
+#'   of polygons or per id of a table of cells.
 #'
 #' Where a polygon's edge or a line meets the grid is decided by exact
 #' predicates on the grid lines (`vignette("geometry", package = "kelbim")`).

@@ -6,11 +6,25 @@
 # sf and terra are read through their own accessors, only when handed one;
 # the coordinates are checked by the native reader.
 
-# The rings of `x`, polygons (`kind = "polygons"`) or lines (`"lines"`).
-# An empty feature (an empty sf geometry, a terra geometry of no points,
-# NULL in a list) has no rings, and the others keep their numbers; no
-# features at all are no rings.
+# The rings of `x`, polygons (`kind = "polygons"`) or lines (`"lines"`),
+# with the attribute `features`, the number of features, those without rings
+# among them. An empty feature (an empty sf geometry, a terra geometry of no
+# points, NULL in a list) has no rings, and the others keep their numbers;
+# no features at all are no rings.
 read_geometry <- function(x, kind, call) {
+  rings <- geometry_rings(x, kind, call)
+  attr(rings, "features") <- if (inherits(x, "SpatVector")) {
+    nrow(x)
+  } else if (is.matrix(x) || (kind == "polygons" && is.list(x) &&
+                              length(x) > 0L && is.matrix(x[[1L]]))) {
+    1L
+  } else {
+    length(if (inherits(x, "sf")) sf::st_geometry(x) else x)
+  }
+  rings
+}
+
+geometry_rings <- function(x, kind, call) {
   polygons <- kind == "polygons"
   wanted <- if (polygons) c("POLYGON", "MULTIPOLYGON") else
     c("LINESTRING", "MULTILINESTRING")

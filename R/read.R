@@ -71,7 +71,11 @@ invoke <- function(routine, v, call, labels = NULL) {
     call_routine(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]],
                  v[[6L]]),
     call_routine(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]],
-                 v[[6L]], v[[7L]])
+                 v[[6L]], v[[7L]]),
+    call_routine(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]],
+                 v[[6L]], v[[7L]], v[[8L]]),
+    call_routine(routine, v[[1L]], v[[2L]], v[[3L]], v[[4L]], v[[5L]],
+                 v[[6L]], v[[7L]], v[[8L]], v[[9L]])
   )
   if (is.object(result) && inherits(result, "kelbim_fault")) {
     abort_fault(result, call, labels)
@@ -113,6 +117,7 @@ call_args <- function(fun, env, call, caller) {
   values <- list()
   for (name in c(named, at)) values[name] <- list(env[[name]])
   labels <- NULL
+  object <- NULL
   whole <- names[1L] == "dimension" && !is.null(values$dimension) &&
     (!is.atomic(values$dimension) || is.object(values$dimension))
   held <- NULL
@@ -132,6 +137,7 @@ call_args <- function(fun, env, call, caller) {
     if ("lonlat" %in% names) {
       values["lonlat"] <- list(read_lonlat(values$dimension, values, call))
     }
+    object <- values$dimension
     values$dimension <- grid
   }
   # The second of a pair of points may be left out for a table of points,
@@ -154,6 +160,12 @@ call_args <- function(fun, env, call, caller) {
   }
   for (name in names[names %in% c("polygons", "lines")]) {
     values[name] <- list(read_geometry(values[[name]], name, call))
+  }
+  if ("cells" %in% names) {
+    values["cells"] <- list(read_cell_table(values$cells, call))
+  }
+  if ("values" %in% names) {
+    values[c("values", "weights", "area")] <- read_zonal(values, object, call)
   }
   if ("to" %in% names && is.object(values$to)) {
     values$to <- grid_object(values$to, call, "to")

@@ -30,6 +30,10 @@ with(env, {
   g <- list(dimension = d, extent = e)
   region <- c(6, 6.05, 49.8, 49.83)
   counted <- list(count_in_cells(d, e, 6, 50), count_in_cells(d, e, 6, 50))
+  # One cell of a table, and a small square, over values of every cell.
+  one <- data.frame(id = 1L, cell = 100)
+  square <- cbind(c(6, 6.01, 6.01, 6), c(50, 50, 50.01, 50.01))
+  cell_values <- as.double(seq_len(95 * 90))
   if (with_terra) {
     r <- terra::rast(ncols = 95, nrows = 90, xmin = 5.75, xmax = 6.54,
                      ymin = 49.44, ymax = 50.19)
@@ -99,7 +103,14 @@ cases <- list(
   # One element: the one tile of a size larger than the grid.
   tile_windows = list(quote(tile_windows(d, 100)),
                       quote(tile_windows(g, 100)),
-                      quote(tile_windows(r, 100)), NULL)
+                      quote(tile_windows(r, 100)), NULL),
+  # Zonal summaries of one cell and of one small square.
+  summarise_cells = list(quote(summarise_cells(d, e, one, cell_values)),
+                         quote(summarise_cells(g, one, cell_values)),
+                         quote(summarise_cells(r, one, cell_values)), NULL),
+  zonal_summary = list(quote(zonal_summary(d, e, square, cell_values)),
+                       quote(zonal_summary(g, square, cell_values)),
+                       quote(zonal_summary(r, square, cell_values)), NULL)
 )
 
 # Paired samples, each the mean time of `calls` calls, the two sides timed

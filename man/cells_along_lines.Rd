@@ -70,6 +70,7 @@ cells_along_lines(c(4, 3), c(0, 4, 0, 3),
 }
 \seealso{
 Other polygons and lines: 
-\code{\link{cells_in_polygons}()}
+\code{\link{cells_in_polygons}()},
+\code{\link{zonal_summary}()}
 }
 \concept{polygons and lines}

@@ -104,6 +104,7 @@ cells_in_polygons(c(3, 3), c(0, 3, 0, 3), list(outer, hole))
 }
 \seealso{
 Other polygons and lines: 
-\code{\link{cells_along_lines}()}
+\code{\link{cells_along_lines}()},
+\code{\link{zonal_summary}()}
 }
 \concept{polygons and lines}

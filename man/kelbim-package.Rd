@@ -65,10 +65,13 @@ reaches them;
 without overlap, for work done a block at a time.
 }
 
-Areas:
+Areas and values per zone:
 \itemize{
 \item \code{\link[=cell_areas]{cell_areas()}}: the area of each cell, planar or on the WGS84
-ellipsoid.
+ellipsoid;
+\item \code{\link[=zonal_summary]{zonal_summary()}}, \code{\link[=summarise_cells]{summarise_cells()}}: exact summaries (sums, means,
+quantiles, shares of values and more) of a grid's values per feature
+of polygons or per id of a table of cells.
 }
 
 Where a polygon's edge or a line meets the grid is decided by exact

@@ -19,6 +19,8 @@
 // Polygons and lines on grids.
 #include "lines.h"
 #include "polygons.h"
+// Zonal summaries.
+#include "zonal.h"
 // Areas of cells.
 #include "cell-areas.h"
 
@@ -71,6 +73,9 @@ const R_CallMethodDef call_routines[] = {
     // Polygons and lines on grids.
     entry("cells_in_polygons_",      &cells_in_polygons_),
     entry("cells_along_lines_",      &cells_along_lines_),
+    // Zonal summaries.
+    entry("summarise_cells_",        &summarise_cells_),
+    entry("zonal_summary_",          &zonal_summary_),
     // Areas of cells.
     entry("cell_areas_",             &cell_areas_),
     {nullptr, nullptr, 0}};

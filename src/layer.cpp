@@ -31,6 +31,8 @@ SEXP call_with(DL_FUNC routine, int n, const SEXP *a) {
   typedef SEXP (*F5)(SEXP, SEXP, SEXP, SEXP, SEXP);
   typedef SEXP (*F6)(SEXP, SEXP, SEXP, SEXP, SEXP, SEXP);
   typedef SEXP (*F7)(SEXP, SEXP, SEXP, SEXP, SEXP, SEXP, SEXP);
+  typedef SEXP (*F8)(SEXP, SEXP, SEXP, SEXP, SEXP, SEXP, SEXP, SEXP);
+  typedef SEXP (*F9)(SEXP, SEXP, SEXP, SEXP, SEXP, SEXP, SEXP, SEXP, SEXP);
   // Back through void (*)(void) to the routine's own type.
   void (*f)(void) = reinterpret_cast<void (*)(void)>(routine);
   switch (n) {
@@ -42,12 +44,18 @@ SEXP call_with(DL_FUNC routine, int n, const SEXP *a) {
   case 6: return reinterpret_cast<F6>(f)(a[0], a[1], a[2], a[3], a[4], a[5]);
   case 7:
     return reinterpret_cast<F7>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+  case 8:
+    return reinterpret_cast<F8>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6],
+                                   a[7]);
+  case 9:
+    return reinterpret_cast<F9>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6],
+                                   a[7], a[8]);
   }
   return R_NilValue;
 }
 
 // The most arguments call_with() passes.
-constexpr int most_arguments = 7;
+constexpr int most_arguments = 9;
 
 // A value that the routine may take as it is: not an R object, which R's
 // side reads, nor a symbol, call, promise or `...`, which calling the

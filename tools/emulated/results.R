@@ -196,6 +196,36 @@ calls <- list(
     call("cells_in_polygons", small$dimension, small$extent, rings,
          sample(c("centre", "touched", "fraction"), 1L))
   },
+  zonal_summary = function(g) {
+    # Random rings on at most 50 by 50 cells, values of a random magnitude,
+    # integers among them, and weights.
+    small <- grid(pmin(g$dimension, 50L), g$extent)
+    p <- points(small)
+    k <- sample.int(length(p$x), 7L)
+    rings <- list(cbind(p$x[k[1:4]], p$y[k[1:4]]), cbind(p$x[k[5:7]], p$y[k[5:7]]))
+    rings <- lapply(rings, function(m) m[is.finite(rowSums(m)), , drop = FALSE])
+    n <- prod(small$dimension)
+    values <- cbind(stats::runif(n) * 10^stats::runif(1, -300, 300),
+                    sample(c(1:5, NA), n, replace = TRUE))
+    call("zonal_summary", small$dimension, small$extent, list(rings[1], rings[2]),
+         values, c("count", "sum", "mean", "min", "max", "weighted_mean",
+                   "stdev", "median", "quantile", "majority", "minority",
+                   "variety", "frac"),
+         sample(c("centre", "touched", "fraction"), 1L),
+         weights = stats::runif(n), quantiles = c(0, 0.3, 1))
+  },
+  summarise_cells = function(g) {
+    # Random cells of three ids with random fractions, summed where doubles
+    # in order would cancel.
+    small <- grid(pmin(g$dimension, 50L), g$extent)
+    n <- prod(small$dimension)
+    cells <- data.frame(id = sample.int(3L, 200L, replace = TRUE),
+                        cell = sample.int(n, 200L, replace = TRUE) - 1,
+                        fraction = stats::runif(200L))
+    values <- stats::rnorm(n) * 10^sample(c(-300, 0, 300), n, replace = TRUE)
+    call("summarise_cells", small$dimension, small$extent, cells, values,
+         c("count", "sum", "mean", "variance", "median", "mode"),
+         area = "lonlat")
   cell_areas = function(g) {
     # At most 20 by 50 cells, so that the vector stays small: they are all
     # alike.

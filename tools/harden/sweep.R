@@ -78,6 +78,8 @@ small_pool <- pool_of(c(
 tiny_pool <- pool_of(c(
   "NULL", "c(4L, 3L)", "c(0, 4, 0, 3)", points, "matrix(1:4, 2)"
 ))
+# Eight or nine: 3^8 or 3^9 calls, a valid grid and NULL.
+least_pool <- tiny_pool[1:3]
 # With one object of each kind (under valgrind, where each call costs a
 # hundredfold), fewer still.
 if (nzchar(Sys.getenv("KELBIM_SWEEP_KINDS"))) {
@@ -92,8 +94,9 @@ swept_pool <- function(routine) {
   if (routine %in% axis_routines) {
     return(axis_pool)
   }
-  switch(min(arities[[routine]], 6L),
-    layer_pool, layer_pool, layer_pool, four_pool, small_pool, tiny_pool
+  switch(min(arities[[routine]], 8L),
+    layer_pool, layer_pool, layer_pool, four_pool, small_pool, tiny_pool,
+    tiny_pool, least_pool
   )
 }
 
@@ -164,6 +167,17 @@ reference <- list(
   cells_along_lines_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
                                  list(c(0, 3), c(3, 0), c(0L, 2L), 1L)),
                             structure(c(0, 5, 10, 11), id = c(1L, 1L, 1L, 1L))),
+  summarise_cells_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
+                               list(c(2, 1, 2), c(0, 5, 11), c(0.5, 1, 0.25)),
+                               c(1e300, 1:10, -1e300), c("count", "sum"),
+                               NULL, NULL, FALSE),
+                          list(id = 1:2, count = c(1, 0.75),
+                               sum = c(5, 1e300 / 4))),
+  zonal_summary_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
+                             list(c(0, 2, 0), c(0, 0, 2), c(0L, 3L), 1L,
+                                  FALSE), 1:12, c("sum", "median"),
+                             "fraction", NULL, NULL, FALSE),
+                        list(id = 1L, sum = 16.5, median = 9)),
   # The native layer: NULL for a function that is not a grid function's.
   layer_call_ = list(list(getNativeSymbolInfo("cell_from_xy_", "kelbim"),
                           function(a) NULL, new.env()), NULL),
@@ -322,7 +336,14 @@ layer_problem <- function(routine, pick, args, out) {
   if (routine == "layer_call_") {
     return(if (!is.null(v)) "read arguments for no function of the routine's")
   }
-  problem <- if (is.list(v)) {
+  problem <- if (is.list(v) && identical(names(v)[1], "id")) {
+    # A zonal summary: an integer column of ids, then double columns.
+    if (is.object(v) || !is.integer(v$id) ||
+        !all(vapply(v[-1], is.double, NA)) ||
+        !all(lengths(v) == length(v$id))) {
+      "gave a summary with columns of other types or lengths"
+    }
+  } else if (is.list(v)) {
     if (is.object(v) || !identical(names(v), c("dimension", "extent")) ||
         !identical(names(attributes(v)), "names") ||
         !identical(names(v$dimension), c("ncol", "nrow")) ||

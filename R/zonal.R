@@ -1,0 +1,284 @@
+#' Values per zone, exactly
+#'
+#' Summaries of the values of a grid's cells per zone: per feature of
+#' polygons with `zonal_summary()`, or per `id` of a table of cells with
+#' `summarise_cells()`, such as [cells_in_polygons()] (under any rule) or
+#' [cells_along_lines()] gives, or any `data.frame(id, cell)` with an
+#' optional column `fraction`.
+#'
+#' Each cell counts with its coverage: its `fraction` where the table has
+#' one (under `rule = "fraction"`, the part of the cell the polygon covers),
+#' else 1. With `area = TRUE` the coverage is multiplied by the cell's area
+#' as [cell_areas()] gives it, on the WGS84 ellipsoid where the grid object
+#' says its coordinates are longitude and latitude (`area = "lonlat"` or
+#' `"planar"` says so for a grid of plain vectors), the product rounded
+#' once.
+#'
+#' The summaries, by the names of exactextractr's `exact_extract()`, each
+#' over the cells whose value is not `NA` (nor `NaN`):
+#'
+#' | `fun` | value |
+#' |---|---|
+#' | `count` | the sum of the coverages |
+#' | `sum` | the sum of coverage times value |
+#' | `mean` | `sum / count` |
+#' | `min`, `max` | the least and greatest value of a cell of positive coverage |
+#' | `weighted_sum` | the sum of coverage times value times weight |
+#' | `weighted_mean` | `weighted_sum` over the sum of coverage times weight |
+#' | `variance` | the sum of coverage times `(value - mean)^2`, over `count` |
+#' | `stdev` | the square root of `variance` |
+#' | `coefficient_of_variation` | `stdev / mean` |
+#' | `median` | `quantile` at 0.5 |
+#' | `quantile` | for each of `quantiles` q, the smallest value whose cumulative coverage, over the values in increasing order, reaches q times the total coverage |
+#' | `mode`, `majority` | the value of greatest total coverage, the smallest such value on a tie |
+#' | `minority` | the value of least total coverage, the smallest on a tie |
+#' | `variety` | the number of distinct values |
+#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone |
+#' | `weighted_frac` | the same with coverage times weight |
+#'
+#' The weighted summaries leave out the cells whose weight is `NA` too. A
+#' zone with no cell of a value that is not `NA` gives `count`, `sum`,
+#' `weighted_sum` and `variety` 0 and `NA` for the rest (and `NA` in its
+#' `frac` columns; 0 in a `frac` column of a value it lacks).
+#'
+#' @section Exact, whatever the order:
+#' Every summary is the same bits whatever order the zones and their cells
+#' come in, in one call or in parts, on every platform. Sums (`count`,
+#' `sum`, `weighted_sum`, and those behind `mean`, `weighted_mean`,
+#' `variance`, `frac`) are the exact sums of the exact products, rounded
+#' once to the nearest double: the products are split into doubles without
+#' error and added into a fixed-point accumulator that spans every product
+#' of doubles, so that nothing is lost, however the terms cancel.
+#' `mean` is the sum rounded once over the count rounded once; `variance`
+#' is the exact sum of coverage times `d * d` (with `d = value - mean` and
+#' the square each rounded) rounded once, over the count. `median` and the
+#' quantiles compare the cumulative coverage with q times the total exactly,
+#' and `mode`, `majority` and `minority` the totals of the values exactly.
+#' `-0` counts as 0.
+#'
+#' @section Values:
+#' `values` (and `weights`) is a numeric vector of one value per cell in
+#' kelbim's order (cell `k` is `values[k + 1]`), a numeric matrix of one row
+#' per cell and one column per layer, or a terra `SpatRaster`, a raster
+#' `Raster*` or a stars object on the same grid; a raster of another grid is
+#' refused. Vectors, matrices and rasters held in memory by raster and
+#' stars are read where they lie, never copied, integers as integers. A
+#' `SpatRaster` is read a window at a time: `zonal_summary()` reads the
+#' rows and columns each feature spans, all layers at once, and
+#' `summarise_cells()` the rows its table spans. With a raster as the grid,
+#' `values` defaults to the raster's own values. `weights` has one layer or
+#' as many as `values`.
+#'
+#' @section Memory:
+#' `zonal_summary()` walks the features one at a time: beyond its result it
+#' holds one feature's cells and values. `summarise_cells()` walks the ids
+#' one at a time; a table whose ids are in order, as [cells_in_polygons()]
+#' and [cells_along_lines()] give them, needs nothing more, and one in
+#' another order takes one index per row to group them.
+#'
+#' @section Coming from exactextractr:
+#' `zonal_summary(r, polygons, fun = f)` answers
+#' `exact_extract(r, polygons, fun = f)` with the same names of `fun` and
+#' of columns, and `summarise_cells()` answers the same summaries for cells
+#' found apart (`exact_extract(r, polygons)` without `fun` corresponds to
+#' `cells_in_polygons(r, polygons, rule = "fraction")`).
+#'
+#' | exactextractr | kelbim |
+#' |---|---|
+#' | `exact_extract(r, p, "mean")` | `zonal_summary(r, p)` |
+#' | `exact_extract(r, p, c("min", "max"))` | `zonal_summary(r, p, fun = c("min", "max"))` |
+#' | `exact_extract(r, p, "weighted_mean", weights = w)` | `zonal_summary(r, p, fun = "weighted_mean", weights = w)` |
+#' | `exact_extract(r, p, "quantile", quantiles = q)` | `zonal_summary(r, p, fun = "quantile", quantiles = q)` |
+#' | `exact_extract(r, p, "mean", weights = "area")` | `zonal_summary(r, p, area = TRUE)` |
+#' | `exact_extract(r, p)` | `cells_in_polygons(r, p, rule = "fraction")` |
+#'
+#' Where answers differ: exactextractr keeps coverage fractions in single
+#' precision and sums in doubles in the order it meets the cells, so its
+#' sums and means differ from these in the last digits, and from one order
+#' of the cells to another; its `quantile` and `median` interpolate between
+#' values, where these give a value of a cell (with equal coverage,
+#' `quantile(type = 1)`); kelbim's ids run from 1 and its cells from 0, and
+#' a feature off the grid has its row here.
+#'
+#' @inheritParams cell_from_xy
+#' @param cells A table of cells: a data frame (or list) with the columns
+#'   `id`, whole numbers from 1, and `cell`, the cells' numbers from 0, and
+#'   optionally `fraction`, each cell's coverage, finite and not negative.
+#' @param polygons The polygons, as [cells_in_polygons()] takes them.
+#' @param values The values of the grid's cells (see "Values"); by default
+#'   those of the raster given as the grid.
+#' @param fun The names of the summaries, one or more of those above.
+#' @param rule How polygons hold cells, as in [cells_in_polygons()]:
+#'   `"fraction"` (the default), `"touched"` or `"centre"`.
+#' @param weights The weights of the weighted summaries, in the forms of
+#'   `values`; `NULL` where none is asked for.
+#' @param quantiles The probabilities of `quantile`, from 0 to 1.
+#' @param area `FALSE`, or `TRUE` to weigh the coverage by the cells' areas
+#'   (`"planar"` or `"lonlat"` to say which).
+#' @return A data frame with the column `id`, the zone's number from 1 (for
+#'   `zonal_summary()` every feature in order, for `summarise_cells()`
+#'   every id from 1 to the largest), then one column per summary and layer:
+#'   named `mean` for one layer, `mean.<layer name>` for several (the
+#'   layer's number where it has no name); `quantile` gives `q25` and so on,
+#'   one per probability.
+#' @family polygons and lines
+#' @export
+#' @examples
+#' # Two triangles over 4 by 3 cells of values 1 to 12.
+#' d <- c(4, 3)
+#' e <- c(0, 4, 0, 3)
+#' values <- 1:12
+#' tri <- list(list(cbind(c(0, 4, 0), c(0, 0, 3))),
+#'             list(cbind(c(4, 4, 1), c(0, 3, 3))))
+#' zonal_summary(d, e, tri, values, fun = c("count", "mean", "median"))
+#'
+#' # The same from the table of cells, and the cells' centres only.
+#' cells <- cells_in_polygons(d, e, tri, rule = "fraction")
+#' summarise_cells(d, e, cells, values, fun = c("count", "mean", "median"))
+#' zonal_summary(d, e, tri, values, fun = "mean", rule = "centre")
+#'
+#' # Two layers and weights, and the share of each value.
+#' layers <- cbind(a = 1:12, b = rep(c(0, 1), 6))
+#' zonal_summary(d, e, tri, layers, fun = c("weighted_mean", "frac"),
+#'               weights = rep(c(1, 2, 3), 4))
+#'
+#' # Sums that doubles added in order get wrong come out exactly.
+#' big <- data.frame(id = 1, cell = 0:2)
+#' summarise_cells(c(3, 1), c(0, 3, 0, 1), big, c(1e300, 1, -1e300),
+#'                 fun = "sum")
+#' @examplesIf requireNamespace("terra", quietly = TRUE)
+#' # Mean elevation per municipality of Luxembourg.
+#' elev <- terra::rast(system.file("ex/elev.tif", package = "terra"))
+#' lux <- terra::vect(system.file("ex/lux.shp", package = "terra"))
+#' head(zonal_summary(elev, lux, fun = c("mean", "max")))
+zonal_summary <- function(dimension, extent, polygons, values = NULL,
+                          fun = "mean", rule = "fraction", weights = NULL,
+                          quantiles = NULL, area = FALSE) {
+  summary <- layer(NULL, zonal_summary_)
+  summary_frame(summary)
+}
+
+#' @rdname zonal_summary
+#' @export
+summarise_cells <- function(dimension, extent, cells, values = NULL,
+                            fun = "mean", weights = NULL, quantiles = NULL,
+                            area = FALSE) {
+  summary <- layer(NULL, summarise_cells_)
+  summary_frame(summary)
+}
+
+# The data frame of a summary as the routines give it: the frac columns
+# named by their values (and layers), as as.character() writes them.
+summary_frame <- function(summary) {
+  names <- names(summary)
+  for (k in seq_along(summary)) {
+    value <- attr(summary[[k]], "value")
+    if (is.null(value)) next
+    layer <- attr(summary[[k]], "layer")
+    names[k] <- paste0(names[k], "_", as.character(value),
+                       if (!is.null(layer)) paste0(".", layer))
+    attributes(summary[[k]]) <- NULL
+  }
+  names(summary) <- names
+  structure(summary, class = "data.frame",
+            row.names = .set_row_names(length(summary[[1L]])))
+}
+
+# A table of cells as the routine reads it: list(id, cell, fraction), the
+# fraction NULL where the table has none.
+read_cell_table <- function(x, call) {
+  if (!is.list(x) || is.null(x[["id"]]) || is.null(x[["cell"]])) {
+    abort_input("cells", "type", "cells", call, object = x)
+  }
+  list(x[["id"]], x[["cell"]], x[["fraction"]])
+}
+
+# values, weights and area of a zonal summary as the routine reads them.
+# `object` is the grid object given as `dimension`, or NULL: its values are
+# the default, and its grid the one that rasters given as values must share;
+# it says whether area = TRUE means areas of longitude and latitude.
+read_zonal <- function(args, object, call) {
+  grid <- if (is.list(args$dimension)) args$dimension else {
+    list(dimension = args$dimension, extent = args$extent)
+  }
+  values <- args$values
+  if (is.null(values) && is.object(object)) values <- object
+  values <- layers_of(values, "values", grid, call)
+  weights <- layers_of(args$weights, "weights", grid, call)
+  # Both read in windows, or both in place.
+  if (is.function(values) && !is.null(weights) && !is.function(weights)) {
+    weights <- window_reader(weights, grid, "weights", call)
+  } else if (is.function(weights) && !is.null(values) &&
+             !is.function(values)) {
+    values <- window_reader(values, grid, "values", call)
+  }
+  area <- args$area
+  if (isTRUE(area) && is.object(object) && isTRUE(object_lonlat(object))) {
+    area <- "lonlat"
+  }
+  list(values, weights, area)
+}
+
+# A layer argument as the routine reads it: plain numbers as they are, a
+# raster's values where they lie, or a reader of windows of a SpatRaster's
+# (or a raster's on disk).
+layers_of <- function(x, argument, grid, call) {
+  if (!is.object(x)) {
+    if (is.function(x)) abort_input("layers", "type", argument, call, object = x)
+    return(x)
+  }
+  if (!inherits(x, c("SpatRaster", "BasicRaster", "stars"))) {
+    abort_input("layers", "type", argument, call, object = x)
+  }
+  own <- grid_object(x, call, argument)
+  same <- function(a, b) isTRUE(all(as.numeric(a) == as.numeric(b)))
+  dimension <- grid$dimension
+  extent <- extent_object(grid$extent)
+  if (!is.null(names(dimension))) dimension <- dimension[c("ncol", "nrow")]
+  if (!is.null(names(extent))) extent <- extent[c("xmin", "xmax", "ymin", "ymax")]
+  if (!same(own$dimension, dimension) || !same(own$extent, extent)) {
+    shown <- function(g) {
+      sprintf("%s x %s cells over (%s)", g$dimension[[1L]], g$dimension[[2L]],
+              paste(format(as.numeric(g$extent), digits = 17L), collapse = ", "))
+    }
+    abort_input("layers", "grid", argument, call, object = x,
+                other = shown(own),
+                name = shown(list(dimension = dimension, extent = extent)))
+  }
+  if (inherits(x, "SpatRaster")) {
+    return(structure(function(row, nrows, col, ncols) {
+      terra::values(x, row = row + 1, nrows = nrows, col = col + 1,
+                    ncols = ncols, mat = TRUE)
+    }, layers = names(x)))
+  }
+  if (inherits(x, "BasicRaster")) {
+    if (!raster::inMemory(x)) {
+      return(structure(function(row, nrows, col, ncols) {
+        raster::getValuesBlock(x, row + 1, nrows, col + 1, ncols)
+      }, layers = names(x)))
+    }
+    return(raster::values(x))
+  }
+  # stars: the array of its first attribute, x and y first.
+  a <- x[[1L]]
+  if (is.object(a)) a <- unclass(a)
+  a
+}
+
+# A reader of windows of the values x of a grid, a vector or a matrix of
+# one row per cell, for when the other layer argument is read in windows.
+window_reader <- function(x, grid, argument, call) {
+  ncol <- grid$dimension[[1L]]
+  cells <- prod(as.numeric(grid$dimension))
+  layers <- if (is.matrix(x)) ncol(x) else 1L
+  if (!is.numeric(x) || NROW(x) != cells) {
+    abort_input("layers", "length", argument, call, object = x,
+                value = length(x), limit = cells)
+  }
+  names <- colnames(x) %||% as.character(seq_len(layers))
+  structure(function(row, nrows, col, ncols) {
+    cells <- rep(row + seq_len(nrows) - 1, each = ncols) * ncol +
+      (col + seq_len(ncols) - 1)
+    if (is.matrix(x)) x[cells + 1, , drop = FALSE] else x[cells + 1]
+  }, layers = names)
+}
