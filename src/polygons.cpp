@@ -12,6 +12,7 @@
 #include "orient.h"
 #include "polygons.h"
 #include "read.h"
+#include "winding.h"
 
 namespace {
 
@@ -67,6 +68,14 @@ double ring_area(const Rings &p, R_xlen_t i) {
   return sum;
 }
 
+// The sign of ring i's edges where they go up: +1 where the ring turns
+// counter-clockwise, -1 clockwise, the other way for a hole, so that holes
+// take away whichever way they turn.
+double ring_sign(const Rings &p, R_xlen_t i) {
+  const double sign = ring_area(p, i) < 0 ? -1 : 1;
+  return p.hole[i] ? -sign : sign;
+}
+
 // The order in which a feature's edges are followed: by the first row they
 // are followed in, then by their ends and sign. It is the edges' own, not
 // that of the rings they come from, so that the areas of a row add up in
@@ -117,9 +126,7 @@ public:
     xlo_ = INFINITY;
     xhi_ = -INFINITY;
     for (R_xlen_t i = i0; i < i1; i++) {
-      // Holes take away whichever way they turn.
-      double sign = ring_area(p, i) < 0 ? -1 : 1;
-      if (p.hole[i]) sign = -sign;
+      const double sign = ring_sign(p, i);
       const R_xlen_t s = p.start[i];
       const R_xlen_t e = p.start[i + 1];
       for (R_xlen_t k = s; k < e; k++) {
@@ -435,6 +442,16 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
       !read_rings(polygons, "polygons", true, &p, &fault) ||
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);
+  }
+  // A feature whose rings cross, or whose parts overlap, within the grid's
+  // extent has no one region for the rules to follow (winding.h).
+  switch (windings_once(g, p, ring_sign, &fault)) {
+  case winding_refused:
+    return fault_report(fault);
+  case winding_no_memory:
+    Rf_error("kelbim: out of memory following polygons");
+  case winding_once:
+    break;
   }
   const GridLines l = grid_lines(g, false);
   const bool areas = r == rule_fraction;
