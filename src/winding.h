@@ -57,13 +57,18 @@
 
 namespace {
 
+// Where an edge lies against the extent's x range: within it, on or across
+// a wall, or wholly left or right of it.
+enum Reach { reach_inner, reach_wall, reach_left, reach_right };
+
 // A non-horizontal edge of a feature, from its lower end to its higher one,
-// with the change in the winding number from its right to its left and the
-// ring it comes from, counted from 1 within the feature.
+// with the change in the winding number from its right to its left, the
+// ring it comes from, counted from 1 within the feature, and its reach.
 struct WindEdge {
   double lx, ly, hx, hy;
   int sign;
   int ring;
+  Reach reach;
 };
 
 // A coordinate where an edge's line meets a line of the grid, in doubles,
@@ -189,10 +194,12 @@ inline int y_order(const WindEdge &p, const Spot &sp, const WindEdge &q,
   return order_exact(p.ly, p.lx, p.hy, p.hx, q.ly, q.lx, q.hy, q.hx, u);
 }
 
-// An edge across the slab being followed, and its x at the slab's lower
-// and upper lines.
+// An edge across the slab being followed: the winding number just right
+// of it, while the order of the edges holds, and its x at the slab's lower
+// and upper lines, where they are wanted.
 struct WindLive {
   int edge;
+  int right;
   Spot lo, hi;
 };
 
@@ -235,24 +242,20 @@ struct WindStep {
   bool closes;
 };
 
-struct WindY {
-  double y;
-};
-
-struct WindLink {
-  int chord;
+struct WindIndex {
+  int i;
 };
 
 // The working space of a call, grown to the largest feature and reused.
 // It holds only this file's own types (see polygons.cpp's Scratch).
 struct WindScratch {
   std::vector<WindEdge> edges;
-  std::vector<WindY> ys;
+  std::vector<WindIndex> by_end;
   std::vector<WindLive> live;
   std::vector<WindEnd> ends;
   std::vector<WindChord> chords;
   std::vector<WindStep> steps;
-  std::vector<WindLink> stack;
+  std::vector<WindIndex> stack;
 };
 
 // What is wrong with a feature, for its fault: rings `value` and `limit`
@@ -264,8 +267,32 @@ struct WindFault {
   int limit;
 };
 
+// Whether segments p and q cross at a point inside both.
+inline bool cross(const WindEdge &p, const WindEdge &q) {
+  // Apart in x, or meeting at an end, they do not.
+  if (std::max(p.lx, p.hx) < std::min(q.lx, q.hx) ||
+      std::max(q.lx, q.hx) < std::min(p.lx, p.hx) ||
+      (p.lx == q.lx && p.ly == q.ly) || (p.hx == q.hx && p.hy == q.hy) ||
+      (p.lx == q.hx && p.ly == q.hy) || (p.hx == q.lx && p.hy == q.ly)) {
+    return false;
+  }
+  const int a = orient(p.lx, p.ly, p.hx, p.hy, q.lx, q.ly);
+  const int b = orient(p.lx, p.ly, p.hx, p.hy, q.hx, q.hy);
+  if (a * b >= 0) return false;
+  return orient(q.lx, q.ly, q.hx, q.hy, p.lx, p.ly) *
+             orient(q.lx, q.ly, q.hx, q.hy, p.hx, p.hy) < 0;
+}
+
 // The rings of one feature, and whether it goes round every point of the
 // extent of grid g once or not at all.
+//
+// The slabs are followed from the bottom up, and the edges across each
+// are kept in their order along it. Where they all lie within the walls
+// and no two that are next to each other cross, that order holds from one
+// slab to the next but where edges start and end, and only the parts
+// between the edges there are new: the winding numbers of the others are
+// those of the slab below. Only where an edge reaches a wall, or two edges
+// next to each other cross somewhere, is a slab walked round whole.
 class Windings {
 public:
   Windings(const Grid &g, WindScratch *s)
@@ -287,8 +314,8 @@ public:
       if (ay == by || std::max(ay, by) <= y0_ || std::min(ay, by) >= y1_) {
         continue;
       }
-      s_.edges.push_back(ay < by ? WindEdge{ax, ay, bx, by, up, ring}
-                                 : WindEdge{bx, by, ax, ay, -up, ring});
+      s_.edges.push_back(ay < by ? WindEdge{ax, ay, bx, by, up, ring, reach_inner}
+                                 : WindEdge{bx, by, ax, ay, -up, ring, reach_inner});
     }
   }
 
@@ -297,45 +324,60 @@ public:
   // crossing before a winding number, which a crossing may cause.
   bool once(WindFault *fault) {
     std::vector<WindEdge> &edges = s_.edges;
-    double xlo = INFINITY, xhi = -INFINITY;
-    for (const WindEdge &e : edges) {
-      xlo = std::min(xlo, std::min(e.lx, e.hx));
-      xhi = std::max(xhi, std::max(e.lx, e.hx));
+    bool reached[4] = {false, false, false, false};
+    for (WindEdge &e : edges) {
+      const double lo = std::min(e.lx, e.hx);
+      const double hi = std::max(e.lx, e.hx);
+      e.reach = hi <= x0_   ? reach_left
+                : lo >= x1_ ? reach_right
+                : lo > x0_ && hi < x1_ ? reach_inner
+                                       : reach_wall;
+      reached[e.reach] = true;
     }
-    // Wholly left or right of the extent, a feature goes round none of it.
-    if (edges.empty() || xhi <= x0_ || xlo >= x1_) return true;
+    // Wholly left or wholly right of the extent, a feature goes round none
+    // of it.
+    if (!reached[reach_inner] && !reached[reach_wall] &&
+        !(reached[reach_left] && reached[reach_right])) {
+      return true;
+    }
     std::sort(edges.begin(), edges.end(),
               [](const WindEdge &a, const WindEdge &b) { return a.ly < b.ly; });
-    std::vector<WindY> &ys = s_.ys;
-    ys.clear();
-    ys.push_back({y0_});
-    ys.push_back({y1_});
-    for (const WindEdge &e : edges) {
-      if (e.ly > y0_) ys.push_back({e.ly});
-      if (e.hy < y1_) ys.push_back({e.hy});
-    }
-    std::sort(ys.begin(), ys.end(),
-              [](const WindY &a, const WindY &b) { return a.y < b.y; });
-    ys.erase(std::unique(ys.begin(), ys.end(),
-                         [](const WindY &a, const WindY &b) { return a.y == b.y; }),
-             ys.end());
-    std::vector<WindLive> &live = s_.live;
-    live.clear();
-    size_t next = 0;
-    for (size_t j = 0; j + 1 < ys.size(); j++) {
-      const double a = ys[j].y;
-      const double b = ys[j + 1].y;
-      size_t kept = 0;
-      for (WindLive l : live) {
-        const WindEdge &e = edges[static_cast<size_t>(l.edge)];
-        if (e.hy > a) live[kept++] = {l.edge, l.hi, x_at(e, b)};
+    const size_t n = edges.size();
+    std::vector<WindIndex> &by_end = s_.by_end;
+    by_end.clear();
+    for (size_t i = 0; i < n; i++) by_end.push_back({static_cast<int>(i)});
+    std::sort(by_end.begin(), by_end.end(),
+              [&](const WindIndex &a, const WindIndex &b) {
+                return edges[static_cast<size_t>(a.i)].hy <
+                       edges[static_cast<size_t>(b.i)].hy;
+              });
+    s_.live.clear();
+    left_ = 0;
+    left_ring_ = 0;
+    walls_ = 0;
+    dirty_ = true;
+    unsafe_ = false;
+    size_t starts = 0, ends = 0;
+    for (double a = y0_; a < y1_;) {
+      const int left = left_;
+      from_ = -1;
+      to_ = -1;
+      for (; ends < n && edges[static_cast<size_t>(by_end[ends].i)].hy <= a;
+           ends++) {
+        leave(by_end[ends].i, a);
       }
-      live.resize(kept);
-      for (; next < edges.size() && edges[next].ly <= a; next++) {
-        const WindEdge &e = edges[next];
-        live.push_back({static_cast<int>(next), x_at(e, a), x_at(e, b)});
+      const size_t first = starts;
+      for (; starts < n && edges[starts].ly <= a; starts++) {
       }
-      if (!live.empty() && !slab(a, b, fault)) return false;
+      // The slab reaches up to the next y at which an edge starts or ends.
+      double b = y1_;
+      if (starts < n) b = std::min(b, edges[starts].ly);
+      if (ends < n) b = std::min(b, edges[static_cast<size_t>(by_end[ends].i)].hy);
+      for (size_t i = first; i < starts; i++) enter(static_cast<int>(i), a, b);
+      // What lies left of the walls changed the winding numbers of all.
+      if (left_ != left) dirty_ = true;
+      if (!slab(a, b, fault)) return false;
+      a = b;
     }
     if (winding_.problem) {
       *fault = winding_;
@@ -348,14 +390,189 @@ private:
   double x0_, x1_, y0_, y1_;
   WindScratch &s_;
   WindFault winding_; // the first winding number other than 0 or 1 met
+  int left_;          // the sum of the signs of the edges left of the walls
+  int left_ring_;     // the ring of one of them
+  int walls_;         // the edges across the slab that reach a wall
+  bool dirty_;        // whether the order of the edges is to be made anew
+  bool unsafe_;       // whether two edges next to each other cross
+  int from_, to_;     // the edges whose neighbours changed, or -1
 
   void note(int w, int ring) {
     if ((w == 0 || w == 1) || winding_.problem) return;
     winding_ = {"winding", w, ring};
   }
 
+  const WindEdge &edge_of(const WindLive &l) const {
+    return s_.edges[static_cast<size_t>(l.edge)];
+  }
+
   const WindEdge &edge_of(const WindEnd &end) const {
     return s_.edges[static_cast<size_t>(s_.chords[end.chord].edge)];
+  }
+
+  // The sign of x_p - x_q on the line y = v, which both cross.
+  static int order_at(const WindEdge &p, const WindEdge &q, double v) {
+    return x_order(p, x_at(p, v), q, x_at(q, v), v);
+  }
+
+  // Whether edge p lies left of edge q across the slab between the lines
+  // y = a and y = b: at the lower line, or where they meet there, at the
+  // upper one.
+  static bool before(const WindEdge &p, const WindEdge &q, double a,
+                     double b) {
+    const int o = order_at(p, q, a);
+    return o < 0 || (o == 0 && order_at(p, q, b) < 0);
+  }
+
+  // Whether edges p and q lie along each other across the slab.
+  static bool along(const WindEdge &p, const WindEdge &q, double a, double b) {
+    return order_at(p, q, a) == 0 && order_at(p, q, b) == 0;
+  }
+
+  // Notes that the neighbours of the edge at place i changed.
+  void touched(int i) {
+    from_ = from_ < 0 ? i : std::min(from_, i);
+    to_ = std::max(to_, i);
+  }
+
+  // Edge i, which ends at y = a, leaves.
+  void leave(int i, double a) {
+    const WindEdge &e = s_.edges[static_cast<size_t>(i)];
+    if (e.reach == reach_left) left_ -= e.sign;
+    if (e.reach == reach_left || e.reach == reach_right) return;
+    if (e.reach == reach_wall) walls_--;
+    std::vector<WindLive> &live = s_.live;
+    size_t at = 0;
+    if (!dirty_) {
+      // Among those that reach its upper end at the line.
+      at = static_cast<size_t>(
+          std::lower_bound(live.begin(), live.end(), e,
+                           [&](const WindLive &l, const WindEdge &v) {
+                             const WindEdge &q = edge_of(l);
+                             return x_side(q, x_at(q, a), a, v.hx) < 0;
+                           }) -
+          live.begin());
+    }
+    while (at < live.size() && live[at].edge != i) at++;
+    if (at == live.size()) {
+      at = 0;
+      while (live[at].edge != i) at++;
+    }
+    live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+    const int p = static_cast<int>(at);
+    if (to_ >= p) to_--;
+    touched(p);
+  }
+
+  // Edge i, which starts at y = a (or below the extent), enters the slab
+  // up to y = b.
+  void enter(int i, double a, double b) {
+    const WindEdge &e = s_.edges[static_cast<size_t>(i)];
+    if (e.reach == reach_left) {
+      left_ += e.sign;
+      left_ring_ = e.ring;
+    }
+    if (e.reach == reach_left || e.reach == reach_right) return;
+    if (e.reach == reach_wall) walls_++;
+    std::vector<WindLive> &live = s_.live;
+    const WindLive l{i, 0, {0, 0}, {0, 0}};
+    if (dirty_) {
+      live.push_back(l);
+      return;
+    }
+    const auto at = std::upper_bound(live.begin(), live.end(), e,
+                                     [&](const WindEdge &v, const WindLive &q) {
+                                       return before(v, edge_of(q), a, b);
+                                     });
+    const int p = static_cast<int>(at - live.begin());
+    live.insert(at, l);
+    if (to_ >= p) to_++;
+    touched(p);
+  }
+
+  // The winding numbers right of the edges from place `from` on, each the
+  // one left of it less its sign, noting those other than 0 and 1, up to
+  // place `to` and on while they differ from those kept.
+  void wind(int from, int to, double a, double b) {
+    std::vector<WindLive> &live = s_.live;
+    const int k = static_cast<int>(live.size());
+    int w = from > 0 ? live[static_cast<size_t>(from - 1)].right : -left_;
+    if (from == 0) note(w, left_ring_);
+    for (int i = from; i < k; i++) {
+      WindLive &l = live[static_cast<size_t>(i)];
+      const WindEdge &e = edge_of(l);
+      w -= e.sign;
+      if (i > to && w == l.right) break;
+      l.right = w;
+      // Between two edges along each other lies nothing.
+      if ((w != 0 && w != 1) &&
+          (i + 1 == k || !along(e, edge_of(live[static_cast<size_t>(i + 1)]), a, b))) {
+        note(w, e.ring);
+      }
+    }
+    // Edges newly next to each other that cross.
+    for (int i = std::max(from - 1, 0); i <= std::min(to, k - 2); i++) {
+      if (cross(edge_of(live[static_cast<size_t>(i)]),
+                edge_of(live[static_cast<size_t>(i + 1)]))) {
+        unsafe_ = true;
+      }
+    }
+  }
+
+  // The x of every edge across the slab at its two lines.
+  void spots(double a, double b) {
+    for (WindLive &l : s_.live) {
+      l.lo = x_at(edge_of(l), a);
+      l.hi = x_at(edge_of(l), b);
+    }
+  }
+
+  // Follows the slab between the lines y = a and y = b, a < b; false, with
+  // the fault, where two of its edges cross within the extent.
+  bool slab(double a, double b, WindFault *fault) {
+    std::vector<WindLive> &live = s_.live;
+    if (live.empty()) {
+      // The slab within the walls is one part.
+      note(-left_, left_ring_);
+      dirty_ = false;
+      unsafe_ = false;
+      return true;
+    }
+    if (walls_ == 0) {
+      if (dirty_) {
+        spots(a, b);
+        std::sort(live.begin(), live.end(),
+                  [&](const WindLive &p, const WindLive &q) {
+                    const int o = x_order(edge_of(p), p.lo, edge_of(q), q.lo, a);
+                    return o < 0 ||
+                           (o == 0 && x_order(edge_of(p), p.hi, edge_of(q), q.hi, b) < 0);
+                  });
+        dirty_ = false;
+        unsafe_ = false;
+        wind(0, static_cast<int>(live.size()), a, b);
+      } else if (from_ >= 0) {
+        wind(from_, to_, a, b);
+      }
+      if (!unsafe_ || crossless(a, b)) return true;
+    }
+    // Edges that reach the walls, or that cross somewhere: the walk round.
+    dirty_ = true;
+    return walk(a, b, fault);
+  }
+
+  // Whether no two edges next to each other cross within the slab, where
+  // some may cross somewhere.
+  bool crossless(double a, double b) {
+    spots(a, b);
+    const std::vector<WindLive> &live = s_.live;
+    for (size_t i = 0; i + 1 < live.size(); i++) {
+      if (x_order(edge_of(live[i]), live[i].hi, edge_of(live[i + 1]),
+                  live[i + 1].hi, b) >= 0 &&
+          !along(edge_of(live[i]), edge_of(live[i + 1]), a, b)) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // The sign of the difference between two ends' places along a side that
@@ -383,32 +600,33 @@ private:
               int c1) const {
     if (c0 < 0) return {c, side_left, false, lower, y_at(e, x0_), 0};
     if (c1 > 0) return {c, side_right, false, lower, y_at(e, x1_), 0};
-    const Side line = lower ? side_bottom : side_top;
     if (c0 == 0) return {c, lower ? side_left : side_top, true, lower, s, 0};
     if (c1 == 0) return {c, lower ? side_bottom : side_right, true, lower, s, 0};
-    return {c, line, false, lower, s, 0};
+    return {c, lower ? side_bottom : side_top, false, lower, s, 0};
   }
 
   // Walks round the rectangle of the slab between the lines y = a and
-  // y = b, a < b, and the extent's x range; false, with the fault, where
-  // two chords cross. Winding numbers other than 0 or 1 are noted.
-  bool slab(double a, double b, WindFault *fault) {
+  // y = b and the walls; false, with the fault, where two chords cross.
+  // Winding numbers other than 0 or 1 are noted.
+  bool walk(double a, double b, WindFault *fault) {
+    spots(a, b);
     std::vector<WindEnd> &ends = s_.ends;
     std::vector<WindChord> &chords = s_.chords;
     ends.clear();
     chords.clear();
-    // The winding number just inside the bottom left corner: the edges
-    // right of it, those whose x at y = a is right of the left wall.
-    int start = 0;
-    int start_ring = 0;
+    // The winding number just inside the bottom left corner: less the
+    // signs of the edges left of it, those left of the walls and those
+    // whose x at y = a is on or left of the left wall.
+    int start = -left_;
+    int start_ring = left_ring_;
     for (const WindLive &l : s_.live) {
-      const WindEdge &e = s_.edges[static_cast<size_t>(l.edge)];
+      const WindEdge &e = edge_of(l);
       const int a0 = x_side(e, l.lo, a, x0_);
       const int a1 = a0 < 0 ? -1 : x_side(e, l.lo, a, x1_);
       const int b0 = x_side(e, l.hi, b, x0_);
       const int b1 = b0 < 0 ? -1 : x_side(e, l.hi, b, x1_);
-      if (a0 > 0) {
-        start += e.sign;
+      if (a0 <= 0) {
+        start -= e.sign;
         start_ring = e.ring;
       }
       // Within the walls at some y between the lines: a chord.
@@ -422,15 +640,15 @@ private:
       note(start, start_ring);
       return true;
     }
-    const auto before = [&](const WindEnd &p, const WindEnd &q) {
+    const auto first = [&](const WindEnd &p, const WindEnd &q) {
       if (p.side != q.side) return p.side < q.side;
       if (p.corner || q.corner) return !p.corner && q.corner;
       return place(p, q, a, b) < 0;
     };
-    std::sort(ends.begin(), ends.end(), before);
+    std::sort(ends.begin(), ends.end(), first);
     int rank = 0;
     for (size_t i = 0; i < ends.size(); i++) {
-      if (i > 0 && before(ends[i - 1], ends[i])) rank++;
+      if (i > 0 && first(ends[i - 1], ends[i])) rank++;
       WindChord &ch = chords[static_cast<size_t>(ends[i].chord)];
       (ends[i].lower ? ch.lower : ch.upper) = rank;
     }
@@ -478,7 +696,7 @@ private:
     int w = start;
     note(w, steps.empty() ? start_ring
                           : chords[static_cast<size_t>(steps[0].chord)].ring);
-    std::vector<WindLink> &stack = s_.stack;
+    std::vector<WindIndex> &stack = s_.stack;
     stack.clear();
     for (const WindStep &st : steps) {
       const WindChord &ch = chords[static_cast<size_t>(st.chord)];
@@ -486,8 +704,8 @@ private:
         stack.push_back({st.chord});
         w += ch.delta;
       } else {
-        const WindChord &top = chords[static_cast<size_t>(stack.back().chord)];
-        if (stack.back().chord != st.chord) {
+        const WindChord &top = chords[static_cast<size_t>(stack.back().i)];
+        if (stack.back().i != st.chord) {
           const int r0 = std::min(ch.ring, top.ring);
           const int r1 = std::max(ch.ring, top.ring);
           *fault = {r0 == r1 ? "self" : "crossing", r0, r1};
