@@ -17,6 +17,7 @@
 #include "orient.h"
 #include "read.h"
 #include "wide.h"
+#include "winding.h"
 
 namespace {
 
@@ -122,6 +123,14 @@ int ring_turn(const Rings &p, R_xlen_t i) {
   return turn != 0 ? turn : area_sign(p, i, j);
 }
 
+// The sign of ring i's edges where they go up: +1 where the ring turns
+// counter-clockwise, -1 clockwise, the other way for a hole, so that holes
+// take away whichever way they turn.
+double ring_sign(const Rings &p, R_xlen_t i) {
+  const double sign = ring_turn(p, i);
+  return p.hole[i] ? -sign : sign;
+}
+
 // The order in which a feature's edges are followed: by the first row they
 // are followed in, then by their ends and sign. It is the edges' own, not
 // that of the rings they come from, so that the areas of a row add up in
@@ -195,9 +204,7 @@ public:
     xlo_ = INFINITY;
     xhi_ = -INFINITY;
     for (R_xlen_t i = i0; i < i1; i++) {
-      // Holes take away whichever way they turn.
-      double sign = ring_turn(p, i);
-      if (p.hole[i]) sign = -sign;
+      const double sign = ring_sign(p, i);
       const R_xlen_t s = p.start[i];
       const R_xlen_t e = p.start[i + 1];
       for (R_xlen_t k = s; k < e; k++) {
@@ -573,6 +580,42 @@ bool each_run(const GridLines &l, const Rings &p, Rule rule, bool areas,
     return false;
   }
   return true;
+}
+
+// A coordinate in scratch space, of this library's own type (see Index).
+struct Coordinate {
+  double v;
+};
+
+// Whether every feature of p goes round each point of the grid's extent
+// once or not at all (winding.h), with the fault of the first that does
+// not. On grids of cells so large or small that products of coordinates
+// would overflow or underflow, the grid and the rings are first brought
+// to cells of about 1 by powers of two (area_scale()), which changes no
+// decision; the copy of the coordinates is made only then.
+inline Winding feature_windings(const Grid &g, const Rings &p, Fault *fault) {
+  const double sx = area_scale(x_lines(g));
+  const double sy = area_scale(y_lines(g));
+  if (sx == 1 && sy == 1) return windings_once(g, p, ring_sign, fault);
+  try {
+    std::vector<Coordinate> x(static_cast<size_t>(p.points));
+    std::vector<Coordinate> y(static_cast<size_t>(p.points));
+    for (R_xlen_t k = 0; k < p.points; k++) {
+      x[static_cast<size_t>(k)].v = rounded(p.x[k] * sx);
+      y[static_cast<size_t>(k)].v = rounded(p.y[k] * sy);
+    }
+    Grid scaled = g;
+    scaled.xmin = rounded(g.xmin * sx);
+    scaled.xmax = rounded(g.xmax * sx);
+    scaled.ymin = rounded(g.ymin * sy);
+    scaled.ymax = rounded(g.ymax * sy);
+    Rings q = p;
+    q.x = &x.data()->v;
+    q.y = &y.data()->v;
+    return windings_once(scaled, q, ring_sign, fault);
+  } catch (const std::bad_alloc &) {
+    return winding_no_memory;
+  }
 }
 
 } // namespace

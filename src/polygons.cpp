@@ -20,6 +20,16 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);
   }
+  // A feature whose rings cross, or whose parts overlap, within the grid's
+  // extent has no one region for the rules to follow (winding.h).
+  switch (feature_windings(g, p, &fault)) {
+  case winding_refused:
+    return fault_report(fault);
+  case winding_no_memory:
+    Rf_error("kelbim: out of memory following polygons");
+  case winding_once:
+    break;
+  }
   const GridLines l = grid_lines(g);
   const bool areas = r == rule_fraction;
   // A first pass counts the cells, a second writes them.

@@ -789,6 +789,16 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);
   }
+  // Features are followed as cells_in_polygons_ follows them: one whose
+  // rings cross or whose parts overlap within the grid is refused.
+  switch (feature_windings(in.grid, p, &fault)) {
+  case winding_refused:
+    return fault_report(fault);
+  case winding_no_memory:
+    Rf_error("kelbim: out of memory following polygons");
+  case winding_once:
+    break;
+  }
   // Features without rings have rows too: the list says how many there are.
   R_xlen_t zones = p.rings > 0 ? p.feature[p.rings - 1] : 0;
   const SEXP features = Rf_getAttrib(polygons, Rf_install("features"));

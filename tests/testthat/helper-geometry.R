@@ -48,6 +48,41 @@ random_ring <- function(n, lo, hi) {
         sample(seq(lo, hi, by = 1 / 8), n, TRUE))
 }
 
+# A random ring of n vertices that neither crosses nor touches itself: points
+# in (lo, hi) on both axes, on the lattice of 1/8 or anywhere, in the order
+# of their directions from a centre that each turns less than half a turn
+# from the one before, so that the ring goes once round the centre,
+# counter-clockwise. The centre is its attribute "centre".
+random_star <- function(n, lo, hi, lattice = TRUE) {
+  on <- seq(lo, hi, by = 1 / 8)
+  repeat {
+    ring <- if (lattice) {
+      cbind(sample(on, n, TRUE), sample(on, n, TRUE))
+    } else {
+      cbind(stats::runif(n, lo, hi), stats::runif(n, lo, hi))
+    }
+    centre <- colMeans(ring)
+    if (lattice) centre <- round(centre * 8) / 8
+    dx <- ring[, 1] - centre[1]
+    dy <- ring[, 2] - centre[2]
+    o <- order(atan2(dy, dx))
+    dx <- dx[o]
+    dy <- dy[o]
+    turn <- dx * c(dy[-1], dy[1]) - dy * c(dx[-1], dx[1])
+    # Off the lattice the turns are rounded: a margin keeps them clear of 0.
+    if (all(turn > if (lattice) 0 else 1e-9 * (hi - lo)^2)) {
+      return(structure(ring[o, , drop = FALSE], centre = centre))
+    }
+  }
+}
+
+# A ring from random_star() shrunk towards its centre: a hole within it.
+shrunk <- function(ring, by = 1 / 2) {
+  centre <- attr(ring, "centre")
+  cbind(centre[1] + (ring[, 1] - centre[1]) * by,
+        centre[2] + (ring[, 2] - centre[2]) * by)
+}
+
 # The area of a ring, positive when it turns counter-clockwise.
 ring_area <- function(m) {
   x <- m[, 1]

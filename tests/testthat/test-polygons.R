@@ -6,9 +6,9 @@ e <- c(-1, 9, -2, 6)
 test_that("the centre rule is an exact point-in-polygon decision, whatever the order or direction of the rings", {
   set.seed(23)
   for (i in 1:40) {
-    outer <- random_ring(sample(3:9, 1), -2, 10)
-    hole <- random_ring(3, 0, 8)
-    features <- list(list(outer, hole), list(random_ring(4, 0, 5)))
+    outer <- random_star(sample(3:9, 1), -2, 10)
+    hole <- shrunk(outer, sample(c(1 / 4, 1 / 2, 3 / 4), 1))
+    features <- list(list(outer, hole), list(random_star(4, 0, 5)))
     expected <- brute_centre(d, e, features)
     expect_identical(cells_in_polygons(d, e, features), expected)
     # Reversed and rotated rings give the same cells.
@@ -91,14 +91,13 @@ test_that("touched cells: edges on grid lines touch nothing beyond them, edges t
 test_that("fractions add up to the area of the polygon on the grid", {
   set.seed(5)
   for (i in 1:20) {
-    outer <- random_ring(sample(3:8, 1), 0, 8)
-    if (ring_area(outer) == 0) next
+    # Within the extent, so that the whole area is on the grid.
+    outer <- random_star(sample(3:8, 1), 0, 6)
     f <- cells_in_polygons(d, e, list(outer), "fraction")
     touched <- cells_in_polygons(d, e, list(outer), "touched")
     expect_identical(f$cell, touched$cell)
     expect_true(all(f$fraction > 0 & f$fraction <= 1))
-    # A self-crossing ring's area by the winding rule is what the sum of
-    # signed pieces gives; only simple rings are compared.
+    expect_equal(sum(f$fraction) * 0.25, ring_area(outer), tolerance = 1e-12)
     centre <- cells_in_polygons(d, e, list(outer))
     expect_true(all(centre$cell %in% touched$cell))
   }
@@ -120,9 +119,8 @@ test_that("fractions are the same bits whatever vertex a ring starts at and whic
   }
   differ <- integer()
   for (i in 1:60) {
-    n <- sample(4:12, 1)
-    ring <- cbind(runif(n, -1, 9), runif(n, -2, 6))
-    hole <- cbind(runif(4, 1, 7), runif(4, 0, 4))
+    ring <- random_star(sample(4:12, 1), -2, 9, lattice = FALSE)
+    hole <- shrunk(ring, runif(1, 0.2, 0.8))
     f <- cells_in_polygons(d, e, list(list(ring, hole)), "fraction")
     g <- cells_in_polygons(d, e, list(list(turned(ring), turned(hole))),
                            "fraction")
@@ -208,7 +206,8 @@ test_that("on grids at any scale the cells and fractions are the same bits", {
   set.seed(12)
   wrong <- character()
   for (i in 1:30) {
-    polygon <- list(random_ring(sample(3:9, 1), -2, 10), random_ring(3, 0, 8))
+    outer <- random_star(sample(3:9, 1), -2, 10)
+    polygon <- list(unclass(outer)[, 1:2], shrunk(outer))
     for (k in c(1010, 600, -600, -1071)) {
       s <- 2^k
       for (rule in c("centre", "touched", "fraction")) {

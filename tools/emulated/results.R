@@ -187,12 +187,15 @@ calls <- list(
          sample(0:3, 2L, replace = TRUE))
   },
   cells_in_polygons = function(g) {
-    # A random ring and a second, a hole, on at most 50 by 50 cells.
+    # A trapezoid of random coordinates on at most 50 by 50 cells, slanted
+    # sides from its wide bottom to its narrower top, and a triangle
+    # within it, a hole: a valid polygon, which is not refused.
     small <- grid(pmin(g$dimension, 50L), g$extent)
     p <- points(small)
-    k <- sample.int(length(p$x), 7L)
-    rings <- list(cbind(p$x[k[1:4]], p$y[k[1:4]]), cbind(p$x[k[5:7]], p$y[k[5:7]]))
-    rings <- lapply(rings, function(m) m[is.finite(rowSums(m)), , drop = FALSE])
+    x <- sort(sample(unique(p$x[is.finite(p$x)]), 6L))
+    y <- sort(sample(unique(p$y[is.finite(p$y)]), 4L))
+    rings <- list(cbind(x[c(1, 6, 5, 2)], y[c(1, 1, 4, 4)]),
+                  cbind(x[c(3, 4, 3)], y[c(2, 2, 3)]))
     call("cells_in_polygons", small$dimension, small$extent, rings,
          sample(c("centre", "touched", "fraction"), 1L))
   },
