@@ -206,8 +206,10 @@ test_that("on grids at any scale the cells and fractions are the same bits", {
   set.seed(12)
   wrong <- character()
   for (i in 1:30) {
-    outer <- random_star(sample(3:9, 1), -2, 10)
-    polygon <- list(unclass(outer)[, 1:2], shrunk(outer))
+    # A ring and its hole on the lattice of 1/8, whose points stay exact
+    # doubles down to 2^-1071.
+    outer <- random_star(sample(3:9, 1), -1, 5)
+    polygon <- list(unclass(outer)[, 1:2] * 2, shrunk(outer) * 2)
     for (k in c(1010, 600, -600, -1071)) {
       s <- 2^k
       for (rule in c("centre", "touched", "fraction")) {
