@@ -76,6 +76,8 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "window", "columns", "`{argument}` must lie on the grid: its last column is {value}, and the grid's is {limit}.",
   "window", "rows", "`{argument}` must lie on the grid: its last row is {value}, and the grid's is {limit}.",
   "region", "empty", "`{argument}` holds no cell of the grid with snap = \"{other}\", so there is no grid to crop.",
+  "polygons", "memory", "`{argument}` cover {value} cells of the grid, whose rows would take {bytes}, more than this machine can hold ({memory}).",
+  "lines", "memory", "`{argument}` pass through {value} cells of the grid, whose rows would take {bytes}, more than this machine can hold ({memory}).",
   "region", "memory", "`{argument}` holds {value} cells with snap = \"{other}\", whose numbers would take {bytes}, more than this machine can hold ({memory}).",
   # Neighbours, maps between grids and counts.
   "directions", "type", "`{argument}` must be {choices}, not {type}.",

@@ -189,6 +189,10 @@ SEXP cells_along_lines_(SEXP dimension, SEXP extent, SEXP lines) {
   // A first pass counts the cells, a second writes them.
   R_xlen_t count = 0;
   line_cells(g, p, [&](int, double) { count++; });
+  const double rows = static_cast<double>(count);
+  if (!read_room(rows, rows * 12, "lines", "lines", lines, &fault)) {
+    return fault_report(fault);
+  }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));
   SEXP ids = Rf_protect(Rf_allocVector(INTSXP, count));
   double *cell = REAL(cells);

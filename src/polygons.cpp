@@ -40,6 +40,11 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
                 })) {
     Rf_error("kelbim: out of memory following polygons");
   }
+  const double rows = static_cast<double>(count);
+  if (!read_room(rows, rows * (areas ? 20 : 12), "polygons", "polygons",
+                 polygons, &fault)) {
+    return fault_report(fault);
+  }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));
   SEXP ids = Rf_protect(Rf_allocVector(INTSXP, count));
   SEXP fractions =
