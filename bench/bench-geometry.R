@@ -29,8 +29,8 @@ with(env, {
   v <- vect(nc)
   lines <- as.lines(v)
   nc_lines <- st_cast(st_geometry(nc), "MULTILINESTRING")
-  big <- rast(ext(v), ncols = 5000, nrows = 2000)
-  small <- rast(ext(v), ncols = 1000, nrows = 400)
+  big <- rast(ext(v), ncols = 5000, nrows = 2000, crs = crs(v))
+  small <- rast(ext(v), ncols = 1000, nrows = 400, crs = crs(v))
 })
 
 cases <- list(
