@@ -87,6 +87,6 @@ writeLines(c(
   rows, "",
   sprintf(paste("Fractions against terra's `cells(exact = TRUE)` weights, 1000 x 400",
                 "cells: %s: largest difference %.2g, %d of kelbim's cells not in",
-                "terra's."), names(agreement)[1:2], agreement[1, ], as.integer(agreement[2, ]))
+                "terra's."), colnames(agreement), agreement[1, ], as.integer(agreement[2, ]))
 ), out)
 cat(readLines(out), sep = "\n")
