@@ -200,13 +200,16 @@ calls <- list(
          sample(c("centre", "touched", "fraction"), 1L))
   },
   zonal_summary = function(g) {
-    # Random rings on at most 50 by 50 cells, values of a random magnitude,
-    # integers among them, and weights.
+    # Two features on at most 50 by 50 cells, a trapezoid and a triangle
+    # within it, as cells_in_polygons' row makes them (valid, so not
+    # refused); values of a random magnitude, integers among them, and
+    # weights.
     small <- grid(pmin(g$dimension, 50L), g$extent)
     p <- points(small)
-    k <- sample.int(length(p$x), 7L)
-    rings <- list(cbind(p$x[k[1:4]], p$y[k[1:4]]), cbind(p$x[k[5:7]], p$y[k[5:7]]))
-    rings <- lapply(rings, function(m) m[is.finite(rowSums(m)), , drop = FALSE])
+    x <- sort(sample(unique(p$x[is.finite(p$x)]), 6L))
+    y <- sort(sample(unique(p$y[is.finite(p$y)]), 4L))
+    rings <- list(cbind(x[c(1, 6, 5, 2)], y[c(1, 1, 4, 4)]),
+                  cbind(x[c(3, 4, 3)], y[c(2, 2, 3)]))
     n <- prod(small$dimension)
     values <- cbind(stats::runif(n) * 10^stats::runif(1, -300, 300),
                     sample(c(1:5, NA), n, replace = TRUE))
@@ -228,7 +231,8 @@ calls <- list(
     values <- stats::rnorm(n) * 10^sample(c(-300, 0, 300), n, replace = TRUE)
     call("summarise_cells", small$dimension, small$extent, cells, values,
          c("count", "sum", "mean", "variance", "median", "mode"),
-         area = "lonlat")
+         area = TRUE)
+  },
   cell_areas = function(g) {
     # At most 20 by 50 cells, so that the vector stays small: they are all
     # alike.
