@@ -24,10 +24,12 @@
 #' on grids of 1 degree to 1 arc-second, it is the exact area rounded);
 #' rows mirrored about the equator have the same area, and the cells of a
 #' grid of the whole globe add up to the ellipsoid's area,
-#' 510065621724088 m^2, to within about 1e-15 of it. The computation uses
-#' sums and products of doubles only, each rounded on its own, with sines
-#' and the inverse hyperbolic tangent evaluated by kelbim's own series, so
-#' the bits do not depend on the platform's mathematical library.
+#' 510065621724088.5 m^2, to within 1e-14 of it (2e-17 at 1 degree and
+#' 1.6e-15 at 5 arc-minutes, as R's `sum()` adds them). The computation uses
+#' sums, products and quotients of doubles only, each rounded on its own,
+#' with sines and the inverse hyperbolic tangent evaluated by kelbim's own
+#' series, so the bits do not depend on the platform's mathematical
+#' library.
 #'
 #' Latitudes must lie within -90 and 90. Longitudes are not limited: each
 #' cell's width in degrees is taken as it is, so a grid wider than 360

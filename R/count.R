@@ -28,18 +28,25 @@
 #' since each weight is added in the points' order either way; memory holds
 #' one chunk and the matrix. Counts stay exact whole numbers up to 2^53 in
 #' each cell. Counts made apart, by workers that each count a share of the
-#' points, add up with `+`; their weighted sums may then differ from one
-#' call's in the last bits, since the additions are grouped differently.
-#' See `vignette("past-one-machine", package = "kelbim")`.
+#' points, add up with [add_counts()], which adds their `left_out` too
+#' (`+` keeps the first matrix's); their weighted sums may then differ from
+#' one call's in the last bits, since the additions are grouped
+#' differently. See `vignette("past-one-machine", package = "kelbim")`.
 #'
 #' @param w `NULL` to count the points, or a numeric vector of one weight
 #'   per point to sum.
 #' @param counts `NULL` to count from nothing, or a matrix of counts of the
 #'   same grid that `count_in_cells()` gave, to add the points to: a numeric
 #'   matrix of `nrow` rows and `ncol` columns, whose attribute `left_out`,
-#'   when it has one, is one number. It is not modified.
+#'   when it has one, is a count of points, a whole number of 0 or more.
+#'   Without `w` its elements are counts of points too, whole numbers of 0
+#'   or more (up to 2^53, which doubles count exactly); with `w` they are
+#'   sums of weights, any numbers. It is not modified.
 #' @return A double matrix of `nrow` rows and `ncol` columns, with the
-#'   attribute `left_out`, the number of points in no cell.
+#'   attribute `left_out`, the number of points in no cell. A grid whose
+#'   matrix would take more than this machine's memory (its physical
+#'   memory, where the system tells it) is refused before anything is
+#'   allocated, with an error that says how many cells and how much memory.
 #' @family maps between cells
 #' @export
 #' @examples
@@ -70,6 +77,59 @@ count_in_cells <- function(dimension, extent, x, y, w = NULL, counts = NULL) {
   result <- .Call(layer_call_, count_in_cells_, count_in_cells, environment())
   if (is.null(result) || is.object(result)) {
     return(layer(result, count_in_cells_))
+  }
+  result
+}
+
+#' Counts added together
+#'
+#' The sum of matrices of counts of one grid, as [count_in_cells()] gives
+#' them, with their `left_out` added too: counts made apart, by workers that
+#' each count a share of the points or by calls over files one by one, add
+#' up to the count of all the points. `m1 + m2` adds the cells alike but
+#' keeps the `left_out` of `m1` alone.
+#'
+#' The matrices are added in the order of the list, cell by cell, as `+`
+#' adds them one after another. Counts of points are whole numbers, and
+#' their sum is exactly the matrix of one call over all the points. Weighted
+#' sums add each matrix's sums in turn, which groups the weights otherwise
+#' than one call does: they agree with its sums to within rounding, and need
+#' not be identical to the last bit. To add points to a count chunk by chunk
+#' and keep every bit, pass the count as `counts` to [count_in_cells()]
+#' instead.
+#'
+#' @param counts A list of matrices of counts of one grid, as
+#'   [count_in_cells()] gives them and [lapply()] or
+#'   [parallel::clusterApply()] collect them: numeric matrices, at least
+#'   one, all of the first one's rows and columns, whose attribute
+#'   `left_out`, when they have one, is a whole number of 0 or more.
+#' @return A double matrix, the sum of the matrices, with the attribute
+#'   `left_out`, the sum of theirs (0 for a matrix without one).
+#' @family maps between cells
+#' @export
+#' @examples
+#' # 4 columns by 3 rows over (0, 4) x (0, 3), and points in two shares,
+#' # counted apart.
+#' g <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
+#' x <- c(0.5, 0.7, 3.5, 9, 2.2)
+#' y <- c(2.5, 2.9, 0.5, 0, 5)
+#' a <- count_in_cells(g, x[1:3], y[1:3])
+#' b <- count_in_cells(g, x[4:5], y[4:5])
+#' add_counts(list(a, b))
+#'
+#' # The count of all the points, left_out included, where a + b keeps the
+#' # left_out of a alone.
+#' identical(add_counts(list(a, b)), count_in_cells(g, x, y))
+#' attr(a + b, "left_out")
+#'
+#' # The counts of shares of the points, as workers return them.
+#' shares <- split(seq_along(x), c(1, 1, 2, 2, 3))
+#' parts <- lapply(shares, function(i) count_in_cells(g, x[i], y[i]))
+#' add_counts(parts)
+add_counts <- function(counts) {
+  result <- .Call(layer_call_, add_counts_, add_counts, environment())
+  if (is.null(result) || is.object(result)) {
+    return(layer(result, add_counts_))
   }
   result
 }

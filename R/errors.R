@@ -10,7 +10,8 @@
 # the problem: the native readers (src/read.h) report both in a fault report,
 # and so do the R readers (R/read.R). `{field}` in a message stands for a
 # field of the report, or for one derived from the argument itself: `type`,
-# what it is, and `names`, its names. A report that names a pair the table
+# what it is, and `names`, its names. `bytes` and `memory`, sizes in bytes,
+# are shown in KiB, MiB, GiB, ... A report that names a pair the table
 # lacks, or lacks a field its message needs, is kelbim's own fault: it
 # becomes an error of class "kelbim_error_internal", never a garbled message.
 
@@ -22,6 +23,7 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "count", "whole", "`{argument}` must be a whole number, not {value}.",
   "count", "large", "`{argument}` must be at most {limit}, not {value}.",
   "count", "small", "`{argument}` must be a count of {limit} or more, not {value}.",
+  "count", "memory", "`{argument}` asks for {value} centres, which would take {bytes}, more than this machine can hold ({memory}).",
   "range", "type", "`{argument}` must be numeric, not {type}.",
   "range", "length", "`{argument}` must have length 2, c(min, max), not {value}.",
   "range", "order", "`{argument}` must be c(min, max), both finite with min < max, not c({value}, {limit}).",
@@ -32,8 +34,8 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "dimension", "whole", "`{argument}` must hold whole numbers; {name} (element {element}) is {value}.",
   "dimension", "large", "`{argument}` must hold counts of at most {limit}; {name} (element {element}) is {value}.",
   "dimension", "small", "`{argument}` must hold counts of 1 or more; {name} (element {element}) is {value}.",
+  "dimension", "memory", "`{argument}` is a grid of {value} cells, whose values, a double each, would take {bytes}, more than this machine can hold ({memory}).",
   "dimension", "cells", "A grid of {value} columns and {limit} rows has more cells than doubles can number exactly (2^53).",
-  "dimension", "long", "A grid of {value} cells has more than an R vector can hold ({limit}).",
   "dimension", "names", "`{argument}` must be named c(ncol, nrow), in any order, or not named; its names: {names}.",
   "extent", "type", "`{argument}` must be numeric or an extent object, not {type}.",
   "extent", "length", "`{argument}` must have length 4, c(xmin, xmax, ymin, ymax), not {value}.",
@@ -74,7 +76,9 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "window", "columns", "`{argument}` must lie on the grid: its last column is {value}, and the grid's is {limit}.",
   "window", "rows", "`{argument}` must lie on the grid: its last row is {value}, and the grid's is {limit}.",
   "region", "empty", "`{argument}` holds no cell of the grid with snap = \"{other}\", so there is no grid to crop.",
-  "region", "long", "`{argument}` holds {value} cells with snap = \"{other}\", more than an R vector can hold ({limit}).",
+  "polygons", "memory", "`{argument}` cover {value} cells of the grid, whose rows would take {bytes}, more than this machine can hold ({memory}).",
+  "lines", "memory", "`{argument}` pass through {value} cells of the grid, whose rows would take {bytes}, more than this machine can hold ({memory}).",
+  "region", "memory", "`{argument}` holds {value} cells with snap = \"{other}\", whose numbers would take {bytes}, more than this machine can hold ({memory}).",
   # Neighbours, maps between grids and counts.
   "directions", "type", "`{argument}` must be {choices}, not {type}.",
   "directions", "length", "`{argument}` must be a single string, {choices}, not {value} strings.",
@@ -99,7 +103,7 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "size", "whole", "`{argument}` must hold whole numbers; element {element} is {value}.",
   "size", "large", "`{argument}` must hold sizes of at most {limit}; element {element} is {value}.",
   "size", "small", "`{argument}` must hold sizes of 1 or more; element {element} is {value}.",
-  "size", "tiles", "`{argument}` makes {value} tiles, more than a matrix of windows can hold ({limit}).",
+  "size", "memory", "`{argument}` makes {value} tiles, whose windows would take {bytes}, more than this machine can hold ({memory}).",
   "overlap", "type", "`{argument}` must be numeric, c(columns, rows) or one number for both, not {type}.",
   "overlap", "length", "`{argument}` must have length 1 or 2, c(columns, rows), not {value}.",
   "overlap", "names", "`{argument}` must be named c(columns, rows), in any order, or not named, and one number not named; its names: {names}.",
@@ -109,14 +113,27 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "counts", "type", "`{argument}` must be NULL or a numeric matrix of counts, not {type}.",
   "counts", "shape", "`{argument}` must be a matrix of the grid's {value} rows and {limit} columns, as count_in_cells() gives it.",
   "counts", "left_out", "`{argument}` must have an attribute `left_out` of one number, as count_in_cells() gives it, or none; it is {type}.",
+  "counts", "left_count", "`{argument}` must have a `left_out` that counts points, a whole number of 0 or more; it is {value}.",
+  "counts", "count", "`{argument}` must hold counts of points, whole numbers of 0 or more, when `w` is NULL; element {element} is {value}.",
+  "counts", "list", "`{argument}` must be a list of matrices of counts, as count_in_cells() gives them, not {type}.",
+  "counts", "none", "`{argument}` must hold one matrix of counts or more; it is empty.",
+  "counts", "item", "`{argument}` must hold numeric matrices of counts, as count_in_cells() gives them; element {element} is {type}.",
+  "counts", "items", "`{argument}` must hold counts of one grid, matrices of the first one's {value} rows and {limit} columns; element {element} is not.",
+  "counts", "item_left", "`{argument}` must hold matrices whose attribute `left_out`, when they have one, is one number; element {element}'s is {type}.",
+  "counts", "item_count", "`{argument}` must hold matrices whose `left_out` counts points, a whole number of 0 or more; element {element}'s is {value}.",
   # Polygons and lines on grids.
   "polygons", "type", "`{argument}` must be an sf or sfc object or a terra SpatVector of polygons, a two-column matrix, a list of rings or a list of such lists, not {type}.",
   "polygons", "geometry", "`{argument}` holds {other} geometries; it must hold polygons (POLYGON or MULTIPOLYGON) only.",
+  "polygons", "matrix", "`{argument}` must be a numeric matrix of two columns, x and y, not {type}.",
   "polygons", "columns", "`{argument}` must be a numeric matrix of two columns, x and y; it is {type} with {value} columns.",
   "polygons", "coordinates", "`{argument}` must have finite coordinates; feature {element} has a point at {value}.",
   "polygons", "layout", "`{argument}` is not a list of rings as kelbim lays them out.",
+  "polygons", "crossing", "`{argument}` must hold valid polygons, whose rings do not cross within the grid's extent; in feature {element}, rings {value} and {limit} (counting the rings of all its parts in order) cross. Repair it first, with sf::st_make_valid() or terra::makeValid().",
+  "polygons", "self", "`{argument}` must hold valid polygons, whose rings do not cross within the grid's extent; in feature {element}, ring {value} (counting the rings of all its parts in order) crosses itself. Repair it first, with sf::st_make_valid() or terra::makeValid().",
+  "polygons", "winding", "`{argument}` must hold valid polygons, which go round each point of the grid's extent once or not at all; feature {element} has winding number {value} about some points, next to ring {limit} (counting the rings of all its parts in order): its parts overlap, a ring crosses itself or a hole lies outside its ring. Repair it first, with sf::st_make_valid() or terra::makeValid().",
   "lines", "type", "`{argument}` must be an sf or sfc object or a terra SpatVector of lines, a two-column matrix or a list of them, not {type}.",
   "lines", "geometry", "`{argument}` holds {other} geometries; it must hold lines (LINESTRING or MULTILINESTRING) only.",
+  "lines", "matrix", "`{argument}` must be a numeric matrix of two columns, x and y, not {type}.",
   "lines", "columns", "`{argument}` must be a numeric matrix of two columns, x and y; it is {type} with {value} columns.",
   "lines", "coordinates", "`{argument}` must have finite coordinates; line {element} has a point at {value}.",
   "lines", "layout", "`{argument}` is not a list of lines as kelbim lays them out.",
@@ -125,6 +142,8 @@ fault_messages <- matrix(ncol = 3L, byrow = TRUE, dimnames = list(NULL,
   "rule", "value", "`{argument}` must be {choices}.",
   # Areas of cells.
   "lonlat", "object", "`{argument}` is {value}, but `dimension`, {type}, {other}.",
+  # Coordinate reference systems of a grid and what is placed on it.
+  "crs", "match", "`{argument}` is in {value} and `{other}` in {limit}; kelbim does not transform coordinates: bring both to one coordinate reference system first (sf::st_transform(), terra::project()).",
   # Zonal summaries.
   "fun", "type", "`{argument}` must be a character vector of summaries, {choices}, not {type}.",
   "fun", "length", "`{argument}` must name at least one summary: {choices}.",
@@ -200,7 +219,7 @@ abort_internal <- function(fields, call) {
 }
 
 # The message with each {field} replaced by that field: numbers with all
-# their digits, names quoted and joined ("none" for no names), the choices
+# their digits, sizes in bytes as shown_bytes() shows them, names quoted and joined ("none" for no names), the choices
 # of a string quoted and joined by "or". NULL when the
 # message needs a field that `fields` lacks.
 fill <- function(message, fields) {
@@ -211,7 +230,9 @@ fill <- function(message, fields) {
     if (is.null(value) || (pattern == "{element}" && anyNA(value))) {
       return(NULL)
     }
-    shown <- if (is.numeric(value)) {
+    shown <- if (pattern %in% c("{bytes}", "{memory}")) {
+      shown_bytes(value)
+    } else if (is.numeric(value)) {
       format(value, digits = 17L)
     } else if (pattern == "{names}") {
       if (length(value) == 0L) "none" else {
@@ -229,6 +250,13 @@ fill <- function(message, fields) {
     message <- gsub(pattern, shown, message, fixed = TRUE)
   }
   message
+}
+
+# A number of bytes as people read it: "728 TiB", "23.4 GiB".
+shown_bytes <- function(bytes) {
+  units <- c("bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB")
+  k <- max(0, min(length(units) - 1, floor(log(bytes, 1024))))
+  paste(format(signif(bytes / 1024^k, 3L)), units[k + 1L])
 }
 
 # Raised from R's side of the argument layer.

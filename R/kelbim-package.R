@@ -39,7 +39,8 @@
 #' * [cell_from_cell()], [aggregate_grid()], [disaggregate_grid()]: the
 #'   cells of one grid in another, and coarser and finer grids;
 #' * [count_in_cells()]: the number of points in each cell, or the sum of
-#'   their weights, made in one call, chunk by chunk or by workers
+#'   their weights, made in one call, chunk by chunk or by workers, and
+#'   [add_counts()], the counts of workers added, points left out included
 #'   (`vignette("past-one-machine", package = "kelbim")`).
 #'
 #' Polygons, lines and tiles:

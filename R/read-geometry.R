@@ -8,7 +8,9 @@
 
 # The rings of `x`, polygons (`kind = "polygons"`) or lines (`"lines"`),
 # with the attribute `features`, the number of features, those without rings
-# among them.
+# among them. An empty feature (an empty sf geometry, a terra geometry of no
+# points, NULL in a list) has no rings, and the others keep their numbers;
+# no features at all are no rings.
 read_geometry <- function(x, kind, call) {
   rings <- geometry_rings(x, kind, call)
   attr(rings, "features") <- if (inherits(x, "SpatVector")) {
@@ -33,7 +35,9 @@ geometry_rings <- function(x, kind, call) {
     x <- sf::st_geometry(x)
   }
   if (inherits(x, "sfc")) {
-    found <- unique(as.character(sf::st_geometry_type(x[!sf::st_is_empty(x)])))
+    kept <- which(!sf::st_is_empty(x))
+    if (length(kept) < length(x)) x <- x[kept]
+    found <- unique(as.character(sf::st_geometry_type(x)))
     if (!all(found %in% wanted)) {
       refuse("geometry", other = setdiff(found, wanted)[1L])
     }
@@ -41,12 +45,22 @@ geometry_rings <- function(x, kind, call) {
       # Mixed single and multi geometries, laid out alike.
       x <- sf::st_cast(x, wanted[2L])
     }
-    return(sfc_rings(x, polygons))
+    rings <- sfc_rings(x, polygons)
+    rings[[4L]] <- kept[rings[[4L]]]
+    return(rings)
   }
   if (inherits(x, "SpatVector")) {
+    # A SpatVector of no features has no geometry type.
+    if (length(x) == 0L) {
+      return(no_rings(polygons))
+    }
     type <- terra::geomtype(x)
     if (type != kind) refuse("geometry", other = type)
     g <- terra::geom(x)
+    # terra gives an empty feature one point, of NaN coordinates.
+    points <- tabulate(g[, "geom"], length(x))
+    empty <- is.nan(g[, "x"]) & is.nan(g[, "y"]) & points[g[, "geom"]] == 1L
+    if (any(empty)) g <- g[!empty, , drop = FALSE]
     keys <- if (polygons) g[, c("geom", "part", "hole")] else
       g[, c("geom", "part")]
     return(laid_out(g[, "x"], g[, "y"], keys, g[, "geom"],
@@ -65,12 +79,23 @@ geometry_rings <- function(x, kind, call) {
 
 # The rings of an sfc of polygons or lines, from sf's table of coordinates:
 # its last column numbers the features, the others the rings within them.
+# An sfc of no features has no rings, and sf gives it no such columns.
 sfc_rings <- function(x, polygons) {
+  if (length(x) == 0L) {
+    return(no_rings(polygons))
+  }
   xy <- sf::st_coordinates(x)
   keys <- xy[, -(1:2), drop = FALSE]
   feature <- keys[, ncol(keys)]
   laid_out(xy[, 1L], xy[, 2L], keys, feature,
            if (polygons) keys[, 1L] > 1)
+}
+
+# No rings, as a geometry of no features or of empty ones gives them.
+no_rings <- function(polygons) {
+  rings <- list(double(), double(), 0L, integer())
+  if (polygons) rings[[5L]] <- logical()
+  rings
 }
 
 # Rings from coordinates and a matrix of keys that change where a ring
@@ -90,18 +115,24 @@ laid_out <- function(x, y, keys, feature, hole) {
 
 # The rings of a list of features, each a list of two-column matrices
 # (polygons: the outer ring first, then its holes), or of a list of
-# two-column matrices, one line each.
+# two-column matrices, one line each. A feature that is NULL, an empty list
+# or a line of no points has no rings.
 matrix_rings <- function(x, polygons, kind, call) {
   rings <- if (polygons) unlist(x, recursive = FALSE) else x
   feature <- if (polygons) rep.int(seq_along(x), lengths(x)) else seq_along(x)
+  if (!polygons) {
+    line <- !vapply(x, is.null, NA)
+    rings <- rings[line]
+    feature <- feature[line]
+  }
   for (i in seq_along(rings)) {
     m <- rings[[i]]
     if (!is.matrix(m) || !is.numeric(m) || ncol(m) != 2L) {
       j <- if (polygons) sprintf("%s[[%d]][[%d]]", kind, feature[i],
                                  i - match(feature[i], feature) + 1L) else
-        sprintf("%s[[%d]]", kind, i)
-      abort_input(kind, "columns", j, call, object = m,
-                  value = if (is.matrix(m)) ncol(m) else NA)
+        sprintf("%s[[%d]]", kind, feature[i])
+      abort_input(kind, if (is.matrix(m)) "columns" else "matrix", j, call,
+                  object = m, value = if (is.matrix(m)) ncol(m))
     }
   }
   sizes <- vapply(rings, nrow, 1L)

@@ -120,7 +120,9 @@ call_args <- function(fun, env, call, caller) {
   object <- NULL
   whole <- names[1L] == "dimension" && !is.null(values$dimension) &&
     (!is.atomic(values$dimension) || is.object(values$dimension))
+  held <- NULL
   if (whole) {
+    held <- values$dimension
     grid <- grid_object(values$dimension, call,
                         extent = "extent" %in% names)
     if ("extent" %in% names) {
@@ -149,6 +151,9 @@ call_args <- function(fun, env, call, caller) {
       abort_input("missing", "missing", name, call)
     }
     values[name] <- list(env[[name]])
+  }
+  if (is.object(held)) {
+    read_crs(held, values, call)
   }
   for (name in names[names %in% c("extent", "region")]) {
     values[name] <- list(extent_object(values[[name]]))
@@ -313,6 +318,122 @@ extent_object <- function(x) {
     unclass(x)[c("xmin", "xmax", "ymin", "ymax")]
   } else {
     x
+  }
+}
+
+# The arguments whose coordinates are placed on a grid: points,
+# geometries, a region, and a second grid.
+placed_arguments <- c("x", "polygons", "lines", "region", "to")
+
+# Refuses what a call places on the grid object `grid` (points, polygons,
+# lines, a region, a second grid, among `values`) when both carry a
+# coordinate reference system and the two differ: kelbim compares
+# coordinates and never transforms them. A CRS on one side only, or none,
+# and plain vectors, which carry none, are taken as they come.
+read_crs <- function(grid, values, call) {
+  mine <- NULL
+  for (name in intersect(placed_arguments, names(values))) {
+    theirs <- if (is.object(values[[name]])) crs_of(values[[name]])
+    if (is.null(theirs)) next
+    if (is.null(mine)) {
+      mine <- crs_of(grid)
+      if (is.null(mine)) {
+        return(invisible())
+      }
+    }
+    if (!same_crs(theirs, mine)) {
+      abort_input("crs", "match", name, call, other = "dimension",
+                  value = crs_label(theirs), limit = crs_label(mine))
+    }
+  }
+  invisible()
+}
+
+# The coordinate reference system of x, as its own package holds it: sf's
+# crs object for sf, sfc, bbox and stars objects, the WKT (or PROJ string)
+# of terra and raster objects; NULL for none, an empty one, or an object
+# that carries none.
+crs_of <- function(x) {
+  crs <- if (inherits(x, c("sf", "sfc", "bbox", "stars"))) {
+    sf::st_crs(x)
+  } else if (inherits(x, c("SpatRaster", "SpatVector"))) {
+    terra::crs(x)
+  } else if (inherits(x, "BasicRaster")) {
+    held <- methods::slot(x, "crs")
+    comment(held) %||% methods::slot(held, "projargs")
+  }
+  if (is.null(crs)) {
+    return(NULL)
+  }
+  empty <- if (is.character(crs)) is.na(crs) || !nzchar(crs) else is.na(crs)
+  if (!empty) crs
+}
+
+# Whether two CRSs as crs_of() gives them are the same: the same WKT, or
+# equal by sf's comparison where sf is installed (`sf`), which asks PROJ
+# whether they are equivalent. Without sf, both are texts of terra or raster
+# objects: terra's same.crs() compares them where terra has it, and
+# otherwise the authorities' codes that terra finds for them (EPSG:4326),
+# or their names where either lacks one; a CRS of neither, such as a PROJ
+# string, differs only from one that is not of longitude and latitude when
+# it is, or the other way round.
+same_crs <- function(a, b, sf = requireNamespace("sf", quietly = TRUE)) {
+  # The same WKT, or WKTs that both end in the same identifier of the CRS
+  # itself (ID["EPSG",4267]], which sf and terra write from PROJ, each with
+  # its own names of axes), are the same CRS without PROJ parsing either,
+  # which takes milliseconds.
+  text <- function(crs) if (inherits(crs, "crs")) .subset2(crs, "wkt") else crs
+  ta <- text(a)
+  tb <- text(b)
+  if (identical(ta, tb)) {
+    return(TRUE)
+  }
+  id <- "^.*\\bID\\[(\"[^\"]+\",[0-9]+)\\]\\]\\s*$"
+  if (grepl(id, ta) && identical(sub(id, "\\1", ta), sub(id, "\\1", tb))) {
+    return(TRUE)
+  }
+  if (sf) {
+    return(isTRUE(sf::st_crs(a) == sf::st_crs(b)))
+  }
+  same <- getNamespace("terra")[["same.crs"]]
+  if (is.function(same) && "same.crs" %in% getNamespaceExports("terra")) {
+    return(isTRUE(same(a, b)))
+  }
+  da <- terra::crs(a, describe = TRUE)
+  db <- terra::crs(b, describe = TRUE)
+  coded <- function(d) !is.na(d$authority) && !is.na(d$code)
+  named <- function(d) !is.na(d$name) && d$name != "unknown"
+  if (coded(da) && coded(db)) {
+    da$authority == db$authority && da$code == db$code
+  } else if (named(da) && named(db)) {
+    da$name == db$name
+  } else {
+    !isFALSE(terra::is.lonlat(a) == terra::is.lonlat(b))
+  }
+}
+
+# A CRS as crs_of() gives it, in a message: its authority's code and name,
+# "EPSG:3857 (WGS 84 / Pseudo-Mercator)", either one where it lacks the
+# other, or else the text it was given as.
+crs_label <- function(crs, sf = requireNamespace("sf", quietly = TRUE)) {
+  if (sf) {
+    crs <- sf::st_crs(crs)
+    code <- if (!is.na(crs$epsg)) paste0("EPSG:", crs$epsg)
+    name <- crs$Name
+    text <- crs$input
+  } else {
+    d <- terra::crs(crs, describe = TRUE)
+    code <- if (!is.na(d$authority) && !is.na(d$code)) {
+      paste0(d$authority, ":", d$code)
+    }
+    name <- d$name
+    text <- crs
+  }
+  if (is.null(name) || is.na(name) || name %in% c("", "unknown")) name <- NULL
+  if (!is.null(code) && !is.null(name)) {
+    sprintf("%s (%s)", code, name)
+  } else {
+    code %||% name %||% encodeString(strtrim(text, 60L), quote = "\"")
   }
 }
 

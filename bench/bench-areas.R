@@ -11,8 +11,11 @@
 # and the other back to back, the one that goes first alternating, and the
 # table reports the median of the per-sample ratios kelbim / other, so that
 # a slow spell of the machine slows both sides of a sample alike.
-# cellSize() gives a SpatRaster whose values are in memory; the rows timed
-# with terra::values() take them out as the vector cell_areas() gives.
+# cellSize() gives a SpatRaster whose values are in terra's own memory; the
+# rows timed with terra::values() take them out as the vector cell_areas()
+# gives. A new R vector of that size, cell_areas()'s as numeric()'s, may set
+# off a full garbage collection of R's heap, as R's heuristics decide, which
+# its times include.
 suppressPackageStartupMessages({
   library(kelbim)
   library(terra)
@@ -46,8 +49,8 @@ inputs <- function() {
 }
 
 jobs <- list(
-  list(name = "cell_areas(d, e, TRUE)", against = "terra cellSize(r, unit = \"m\")",
-       goal = 1 / 50,
+  list(name = "cell_areas(d, e, TRUE)",
+       against = "terra cellSize(r, unit = \"m\")", goal = 1 / 50,
        ours = quote(cell_areas(dimension, globe, lonlat = TRUE)),
        theirs = quote(cellSize(r, unit = "m"))),
   list(name = "cell_areas(r)", against = "terra cellSize(r, unit = \"m\")",
@@ -124,6 +127,10 @@ lines <- c(
           format(env$cells, big.mark = ","),
           format(as_bench_bytes(8 * env$cells)),
           paste(env$planar, collapse = ", "), env$difference),
+  paste("cellSize() keeps its values in terra's own memory; a new R vector",
+        "of this size, cell_areas()'s as numeric()'s, may set off a full",
+        "garbage collection of R's heap, as R's heuristics decide, which its",
+        "times include."),
   "",
   paste("| function | against | samples | time ratio (median) | speed-up",
         "| goal (ratio) | goal met | kelbim time | other time | kelbim memory",

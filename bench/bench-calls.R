@@ -29,6 +29,7 @@ with(env, {
   e <- c(5.75, 6.54, 49.44, 50.19)
   g <- list(dimension = d, extent = e)
   region <- c(6, 6.05, 49.8, 49.83)
+  counted <- list(count_in_cells(d, e, 6, 50), count_in_cells(d, e, 6, 50))
   # One cell of a table, and a small square, over values of every cell.
   one <- data.frame(id = 1L, cell = 100)
   square <- cbind(c(6, 6.01, 6.01, 6), c(50, 50, 50.01, 50.01))
@@ -97,6 +98,8 @@ cases <- list(
                     quote(cell_areas(g, TRUE)), quote(cell_areas(r)),
                     quote(terra::values(terra::cellSize(r, unit = "m"),
                                         mat = FALSE))),
+  # Two counts of all 95 x 90 cells added into a third.
+  add_counts = list(quote(add_counts(counted)), NULL, NULL, NULL),
   # One element: the one tile of a size larger than the grid.
   tile_windows = list(quote(tile_windows(d, 100)),
                       quote(tile_windows(g, 100)),

@@ -29,8 +29,8 @@ with(env, {
   v <- vect(nc)
   lines <- as.lines(v)
   nc_lines <- st_cast(st_geometry(nc), "MULTILINESTRING")
-  big <- rast(ext(v), ncols = 5000, nrows = 2000)
-  small <- rast(ext(v), ncols = 1000, nrows = 400)
+  big <- rast(ext(v), ncols = 5000, nrows = 2000, crs = crs(v))
+  small <- rast(ext(v), ncols = 1000, nrows = 400, crs = crs(v))
 })
 
 cases <- list(
@@ -87,6 +87,6 @@ writeLines(c(
   rows, "",
   sprintf(paste("Fractions against terra's `cells(exact = TRUE)` weights, 1000 x 400",
                 "cells: %s: largest difference %.2g, %d of kelbim's cells not in",
-                "terra's."), names(agreement)[1:2], agreement[1, ], as.integer(agreement[2, ]))
+                "terra's."), colnames(agreement), agreement[1, ], as.integer(agreement[2, ]))
 ), out)
 cat(readLines(out), sep = "\n")

@@ -71,6 +71,7 @@ adjacent_cells(c(4, 3), c(-1, 12, NA), directions = "bishop")
 }
 \seealso{
 Other maps between cells: 
+\code{\link{add_counts}()},
 \code{\link{aggregate_grid}()},
 \code{\link{cell_from_cell}()},
 \code{\link{count_in_cells}()}

@@ -60,6 +60,7 @@ disaggregate_grid(c(5, 7), c(0, 5, 0, 7), 2)
 }
 \seealso{
 Other maps between cells: 
+\code{\link{add_counts}()},
 \code{\link{adjacent_cells}()},
 \code{\link{cell_from_cell}()},
 \code{\link{count_in_cells}()}

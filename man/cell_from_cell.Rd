@@ -54,6 +54,7 @@ cell_from_cell(c(4, 3), c(0, 4, 0, 3), 0:11,
 }
 \seealso{
 Other maps between cells: 
+\code{\link{add_counts}()},
 \code{\link{adjacent_cells}()},
 \code{\link{aggregate_grid}()},
 \code{\link{count_in_cells}()}

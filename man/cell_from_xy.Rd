@@ -95,6 +95,23 @@ Vectors of any length are read where they lie, long vectors (2^31
 elements or more) included; nothing is copied.
 }
 
+\section{Coordinate reference systems}{
+
+kelbim compares coordinates and never transforms them. Where the grid is
+an object that carries a coordinate reference system (a terra
+\code{SpatRaster}, a raster \verb{Raster*}, a stars object) and what is placed on it
+carries one too (points, polygons or lines as sf, sfc or terra
+\code{SpatVector} objects, a region as an sf \code{bbox}, a second grid object),
+the two must be the same: a pair that differs, EPSG:3857 points on a grid
+of longitude and latitude, is refused with an error of class
+\code{kelbim_error_crs} that names both. Transform one to the other first, with
+\code{sf::st_transform()} or \code{terra::project()}. The two are compared by sf
+where it is installed, which asks PROJ whether they are equivalent
+whatever their spelling (an EPSG code, WKT, a PROJ string), and otherwise
+by terra. Plain vectors, matrices, data frames and lists carry no CRS,
+and a CRS on one side only, or an empty one, is taken as it comes.
+}
+
 \examples{
 # 4 columns by 3 rows over (0, 4) x (0, 3): cells 0 to 3 along the top
 # row, 8 to 11 along the bottom one.

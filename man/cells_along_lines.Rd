@@ -18,7 +18,12 @@ with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a 
 \item{lines}{The lines: an sf or sfc object of LINESTRING or
 MULTILINESTRING geometries, a terra \code{SpatVector} of lines, a two-column
 matrix of x and y (one line), or a list of such matrices (one line
-each). Lines are numbered from 1 in the order given.}
+each). Lines are numbered from 1 in the order given. An empty line (an
+sf empty geometry, a terra geometry of no points, \code{NULL} or a matrix of
+no rows in a list) has no cells, and the lines after it keep their
+numbers, as empty features of \code{\link[=cells_in_polygons]{cells_in_polygons()}} do; no lines at all
+give a data frame of no rows. The lines and the grid are compared as
+"Coordinate reference systems" in \code{\link[=cell_from_xy]{cell_from_xy()}} says.}
 }
 \value{
 A data frame with the columns \code{id}, the line's number (an integer
@@ -27,22 +32,31 @@ cells in the order it reaches them.
 }
 \description{
 The cells of a grid that hold some point of each line, in the order the
-line reaches them. A point belongs to a cell by the point rule of
-\code{\link[=cell_from_xy]{cell_from_xy()}}: a point on an inner grid line belongs to the cell below
-it and right of it, and the extent's edges to the cells along them. A
-cell that a line leaves and enters again appears again, but never twice
-in a row, also not after a stretch off the grid or between the parts of
-a multi-part line, which are taken in order. Consecutive cells share an
-edge, or only a corner where the line passes exactly through it.
+line reaches them. The cells are bounded by the grid's lines, those of
+\code{\link[=cells_in_polygons]{cells_in_polygons()}} and \code{\link[=window_from_extent]{window_from_extent()}}: \code{xmin + k * step} and
+\code{ymax - k * step}, each product rounded, the outer lines the extent's
+own. A point on an inner line belongs to the cell below it and right of
+it, and the extent's edges to the cells along them. A cell that a line
+leaves and enters again appears again, but never twice in a row, also not
+after a stretch off the grid or between the parts of a multi-part line,
+which are taken in order. Consecutive cells share an edge, or only a
+corner where the line passes exactly through it: a line going down to the
+right or up to the left goes from a cell to the diagonal one, and one
+going up to the right or down to the left meets the corner's own cell,
+below and right of it, on the way.
 }
 \details{
 Where a line crosses a grid line is decided exactly, by orientation tests
-that are exact for all doubles. The grid's lines are where the point rule
-passes from one cell to the next, so that every point of a line falls in
-a cell that \code{\link[=cell_from_xy]{cell_from_xy()}} gives it; they lie within a unit or two in
-the last place of the lines of \code{\link[=window_from_extent]{window_from_extent()}}. Parts of a line
-off the grid give no cells, and a line of zero length gives the cell that
-holds its point.
+that are exact for every finite double, however far or tiny. Parts of a
+line off the grid give no cells, and a line of zero length gives the cell
+that holds its point.
+
+\code{\link[=cell_from_xy]{cell_from_xy()}} places a point by a formula that rounds, so a point
+within a few units in the last place of a grid line may get the cell
+across that line from it. Lines are decided on the grid's lines instead:
+exactly, so that a line through a corner passes through that very point,
+the same whichever way a line runs and at any scale, and with the same
+bounds of cells as \code{\link[=cells_in_polygons]{cells_in_polygons()}}.
 }
 \examples{
 # A diagonal through the corners of 4 by 3 cells: corner to corner.

@@ -28,11 +28,17 @@ per point to sum.}
 \item{counts}{\code{NULL} to count from nothing, or a matrix of counts of the
 same grid that \code{count_in_cells()} gave, to add the points to: a numeric
 matrix of \code{nrow} rows and \code{ncol} columns, whose attribute \code{left_out},
-when it has one, is one number. It is not modified.}
+when it has one, is a count of points, a whole number of 0 or more.
+Without \code{w} its elements are counts of points too, whole numbers of 0
+or more (up to 2^53, which doubles count exactly); with \code{w} they are
+sums of weights, any numbers. It is not modified.}
 }
 \value{
 A double matrix of \code{nrow} rows and \code{ncol} columns, with the
-attribute \code{left_out}, the number of points in no cell.
+attribute \code{left_out}, the number of points in no cell. A grid whose
+matrix would take more than this machine's memory (its physical
+memory, where the system tells it) is refused before anything is
+allocated, with an error that says how many cells and how much memory.
 }
 \description{
 The number of points in each cell of a grid, or the sum of their weights
@@ -64,9 +70,10 @@ exactly the matrix of one call over all of them, weighted sums included,
 since each weight is added in the points' order either way; memory holds
 one chunk and the matrix. Counts stay exact whole numbers up to 2^53 in
 each cell. Counts made apart, by workers that each count a share of the
-points, add up with \code{+}; their weighted sums may then differ from one
-call's in the last bits, since the additions are grouped differently.
-See \code{vignette("past-one-machine", package = "kelbim")}.
+points, add up with \code{\link[=add_counts]{add_counts()}}, which adds their \code{left_out} too
+(\code{+} keeps the first matrix's); their weighted sums may then differ from
+one call's in the last bits, since the additions are grouped
+differently. See \code{vignette("past-one-machine", package = "kelbim")}.
 }
 
 \examples{
@@ -96,6 +103,7 @@ image(x_from_col(d, e, 0:39), rev(y_from_row(d, e, 0:29)),
 }
 \seealso{
 Other maps between cells: 
+\code{\link{add_counts}()},
 \code{\link{adjacent_cells}()},
 \code{\link{aggregate_grid}()},
 \code{\link{cell_from_cell}()}

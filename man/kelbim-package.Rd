@@ -50,7 +50,8 @@ Between cells, grids and points:
 \item \code{\link[=cell_from_cell]{cell_from_cell()}}, \code{\link[=aggregate_grid]{aggregate_grid()}}, \code{\link[=disaggregate_grid]{disaggregate_grid()}}: the
 cells of one grid in another, and coarser and finer grids;
 \item \code{\link[=count_in_cells]{count_in_cells()}}: the number of points in each cell, or the sum of
-their weights, made in one call, chunk by chunk or by workers
+their weights, made in one call, chunk by chunk or by workers, and
+\code{\link[=add_counts]{add_counts()}}, the counts of workers added, points left out included
 (\code{vignette("past-one-machine", package = "kelbim")}).
 }
 

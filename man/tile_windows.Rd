@@ -20,7 +20,10 @@ or one number for both: whole numbers, at least 0.}
 }
 \value{
 A double matrix with the columns \code{col}, \code{row}, \code{ncol} and \code{nrow},
-one row per tile, row of tiles by row of tiles from the top.
+one row per tile, row of tiles by row of tiles from the top. Tiles
+whose windows would take more than this machine's memory (its physical
+memory, where the system tells it) are refused before anything is
+allocated, with an error that says how many and how much memory.
 }
 \description{
 The windows of tiles of at most \code{size = c(ncol, nrow)} cells that cover

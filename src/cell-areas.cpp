@@ -1,7 +1,5 @@
 #include "exact.h"
 
-#include <string.h>
-
 #include "cell-areas.h"
 #include "grid-lines.h"
 #include "read.h"
@@ -25,11 +23,14 @@
 // and s2 - s1 = 2 cos m sin h, m the latitudes' mean and h half their
 // difference, both taken in degrees, where they are exact.
 //
-// Everything is done in pairs of doubles (Twin), some 106 bits, by sums and
-// products each rounded on its own, and the area rounded to double once at
-// the end; sines and cosines are Taylor series of arguments within 45
-// degrees, atanh(r) / r its own series. No function of libm is called, so
-// the bits are those of IEEE arithmetic alone, the same on every platform.
+// Everything is done in pairs of doubles (Twin), some 106 bits, by sums,
+// products and quotients each rounded on its own, and the area rounded to
+// double once at the end; sines and cosines are Taylor series of arguments
+// within 45 degrees, atanh(r) / r its own series, each with its small tail
+// of terms in plain doubles. The pairs' own error, some 1e-20 of the area,
+// leaves the result the exact area rounded but where that lies within 1e-20
+// of halfway between two doubles. No function of libm is called, so the
+// bits are those of IEEE arithmetic alone, the same on every platform.
 namespace {
 
 // The unevaluated sum hi + lo of two doubles, |lo| at most half a unit in
@@ -40,21 +41,21 @@ struct Twin {
 };
 
 // a + b exactly, as two doubles (Knuth).
-inline Twin two_sum(double a, double b) {
+KELBIM_INLINE Twin two_sum(double a, double b) {
   const double s = a + b;
   const double bb = s - a;
   return {s, (a - (s - bb)) + (b - bb)};
 }
 
 // a + b exactly where |a| >= |b| or a is 0 (Dekker).
-inline Twin quick_two_sum(double a, double b) {
+KELBIM_INLINE Twin quick_two_sum(double a, double b) {
   const double s = a + b;
   return {s, b - (s - a)};
 }
 
 // a * b exactly, as two doubles (Dekker, Veltkamp's split into halves of
 // 26 bits): each product is rounded on its own, so none is fused.
-inline Twin two_prod(double a, double b) {
+KELBIM_INLINE Twin two_prod(double a, double b) {
   const double split = 134217729.0; // 2^27 + 1
   const double ca = rounded(split * a);
   const double ah = ca - (ca - a);
@@ -69,32 +70,32 @@ inline Twin two_prod(double a, double b) {
   return {p, e};
 }
 
-inline Twin twin(double a) { return {a, 0}; }
+KELBIM_INLINE Twin twin(double a) { return {a, 0}; }
 
-inline Twin operator-(Twin a) { return {-a.hi, -a.lo}; }
+KELBIM_INLINE Twin operator-(Twin a) { return {-a.hi, -a.lo}; }
 
-inline Twin operator+(Twin a, Twin b) {
+KELBIM_INLINE Twin operator+(Twin a, Twin b) {
   Twin s = two_sum(a.hi, b.hi);
   const Twin t = two_sum(a.lo, b.lo);
   s = quick_two_sum(s.hi, s.lo + t.hi);
   return quick_two_sum(s.hi, s.lo + t.lo);
 }
 
-inline Twin operator-(Twin a, Twin b) { return a + -b; }
+KELBIM_INLINE Twin operator-(Twin a, Twin b) { return a + -b; }
 
-inline Twin operator*(Twin a, Twin b) {
+KELBIM_INLINE Twin operator*(Twin a, Twin b) {
   const Twin p = two_prod(a.hi, b.hi);
   return quick_two_sum(p.hi,
                        p.lo + (rounded(a.hi * b.lo) + rounded(a.lo * b.hi)));
 }
 
-inline Twin operator*(Twin a, double b) {
+KELBIM_INLINE Twin operator*(Twin a, double b) {
   const Twin p = two_prod(a.hi, b);
   return quick_two_sum(p.hi, p.lo + rounded(a.lo * b));
 }
 
 // a / b, by long division in three quotients.
-inline Twin operator/(Twin a, Twin b) {
+KELBIM_INLINE Twin operator/(Twin a, Twin b) {
   const double q1 = a.hi / b.hi;
   Twin r = a - b * q1;
   const double q2 = r.hi / b.hi;
@@ -103,10 +104,12 @@ inline Twin operator/(Twin a, Twin b) {
   return quick_two_sum(q1, q2) + twin(q3);
 }
 
-inline Twin operator/(Twin a, double b) { return a / twin(b); }
+KELBIM_INLINE Twin operator/(Twin a, double b) { return a / twin(b); }
 
 // Half of a, exactly.
-inline Twin half(Twin a) { return {rounded(a.hi * 0.5), rounded(a.lo * 0.5)}; }
+KELBIM_INLINE Twin half(Twin a) {
+  return {rounded(a.hi * 0.5), rounded(a.lo * 0.5)};
+}
 
 // A term of a series smaller than this, next to a sum near 1, does not
 // move the pair.
@@ -160,7 +163,7 @@ const int lead = 3;
 
 // sum c[k] t^k over the first `most` coefficients, up to the last term that
 // is not negligible, by Horner's rule: the terms from `lead` on in doubles.
-inline Twin polynomial(const Twin *c, int most, Twin t) {
+KELBIM_INLINE Twin polynomial(const Twin *c, int most, Twin t) {
   int n = 0;
   for (double power = 1; n < most; n++, power = rounded(power * t.hi)) {
     const double size = rounded((c[n].hi < 0 ? -c[n].hi : c[n].hi) * power);
@@ -187,13 +190,13 @@ Twin sin_degrees(const Constants &k, Twin x, bool cosine = false) {
   return r * polynomial(k.sine, sine_terms, r2);
 }
 
-inline Twin cos_degrees(const Constants &k, Twin x) {
+KELBIM_INLINE Twin cos_degrees(const Constants &k, Twin x) {
   return sin_degrees(k, x, true);
 }
 
 // sin p of a latitude p in degrees, -90 <= p <= 90: odd, so the sines of
 // latitudes mirrored about the equator are the same bits but for the sign.
-inline Twin sin_latitude(const Constants &k, double p) {
+KELBIM_INLINE Twin sin_latitude(const Constants &k, double p) {
   const Twin s = sin_degrees(k, twin(p < 0 ? -p : p));
   return p < 0 ? -s : s;
 }
@@ -254,7 +257,9 @@ SEXP cell_areas_(SEXP dimension, SEXP extent, SEXP lonlat) {
   Grid g;
   bool spherical;
   if (!read_grid(dimension, extent, &g, &fault) ||
-      !read_storable(g, &fault) ||
+      !read_room(static_cast<double>(g.ncol) * g.nrow,
+                 8.0 * g.ncol * g.nrow, "dimension", "dimension", dimension,
+                 &fault) ||
       !read_flag(lonlat, "lonlat", &spherical, &fault) ||
       (spherical && !read_latitudes(g, &fault))) {
     return fault_report(fault);

@@ -38,9 +38,13 @@ SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
   double outside;
   if (!read_grid(dimension, extent, &g, &fault) ||
       !read_countable(g, &fault) ||
+      !read_room(static_cast<double>(g.ncol) * g.nrow,
+                 8.0 * g.ncol * g.nrow, "dimension", "dimension", dimension,
+                 &fault) ||
       !read_points(x, "x", y, "y", columns, false, &vx, &vy, &fault) ||
       !read_weights(w, "w", pair_length(vx, vy), &vw, &weighted, &fault) ||
-      !read_counts(counts, "counts", g, &vc, &outside, &added_to, &fault)) {
+      !read_counts(counts, "counts", g, weighted, &vc, &outside, &added_to,
+                   &fault)) {
     return fault_report(fault);
   }
   const R_xlen_t nrow = g.nrow;
@@ -100,6 +104,36 @@ SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
   }
   REAL(left_out)[0] = outside;
   Rf_setAttrib(out, Rf_install("left_out"), left_out);
+  Rf_unprotect(2);
+  return out;
+}
+
+SEXP add_counts_(SEXP counts) {
+  Fault fault;
+  R_xlen_t nrow;
+  R_xlen_t ncol;
+  double left_out;
+  if (!read_count_list(counts, "counts", &nrow, &ncol, &left_out, &fault)) {
+    return fault_report(fault);
+  }
+  SEXP out = Rf_protect(new_matrix(nrow, ncol, nullptr));
+  double *res = REAL(out);
+  const R_xlen_t cells = XLENGTH(out);
+  // Each cell is the first matrix's plus the others' in turn, as `+` adds
+  // them one matrix after another.
+  const R_xlen_t n = XLENGTH(counts);
+  for (R_xlen_t k = 0; k < n; k++) {
+    with_values(values_of_counts(VECTOR_ELT(counts, k)), [&](auto c) {
+      if (k == 0) {
+        for (R_xlen_t i = 0; i < cells; i++) res[i] = c[i];
+      } else {
+        for (R_xlen_t i = 0; i < cells; i++) res[i] += c[i];
+      }
+      return 0;
+    });
+  }
+  SEXP left = Rf_protect(Rf_ScalarReal(left_out));
+  Rf_setAttrib(out, Rf_install("left_out"), left);
   Rf_unprotect(2);
   return out;
 }

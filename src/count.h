@@ -17,6 +17,13 @@ extern "C" {
 
 SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
                      SEXP counts, SEXP columns);
+
+// The .Call routine of counts added together: `counts`, a list of matrices
+// of counts of one grid (read.h). It returns a new double matrix, their sum
+// cell by cell, added in the list's order, with the attribute "left_out",
+// the sum of theirs; or a fault report when the list is bad. Registered,
+// not exported.
+SEXP add_counts_(SEXP counts);
 }
 
 #endif

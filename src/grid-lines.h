@@ -13,7 +13,6 @@
 
 #include <math.h>
 #include <stdint.h>
-#include <string.h>
 
 namespace {
 
@@ -47,27 +46,12 @@ inline double line(const Lines &l, double k) {
   return l.origin + rounded(k * l.step);
 }
 
-// Doubles in order as integers: key(a) < key(b) exactly when a < b, for
-// all but NaN, with -0 and 0 alike; and the double of a key.
-inline int64_t order_key(double v) {
-  int64_t b;
-  memcpy(&b, &v, sizeof b);
-  return b < 0 ? -(b & INT64_MAX) : b;
-}
-inline double key_value(int64_t k) {
-  const uint64_t b = k < 0 ? static_cast<uint64_t>(-k) | (uint64_t{1} << 63)
-                           : static_cast<uint64_t>(k);
-  double v;
-  memcpy(&v, &b, sizeof v);
-  return v;
-}
-
 // The least k in [lo, hi] where pred, false and then true along k, is true;
 // hi + 1 when it is true nowhere (hi below INT64_MAX). The search starts at
 // `start`, in [lo, hi]: it gallops from there and halves the bracket it
 // finds, so a start near the answer costs a test or two and a far one a few
 // dozen. Distances are taken unsigned, so that lo and hi may lie as far
-// apart as the keys of any two doubles (order_key()).
+// apart as any two int64_t.
 template <typename P>
 int64_t search_from(int64_t lo, int64_t hi, int64_t start, P pred) {
   // b - a, and a moved on or back by d, in the arithmetic of uint64_t.
@@ -131,35 +115,13 @@ int64_t search(int64_t lo, int64_t hi, double guess, P pred) {
   return search_from(lo, hi, start, pred);
 }
 
-// Where the point rule of cell_from_xy() starts cell k of the axis of
-// lines l: the least v that it puts in cell k or beyond, trunc((v - origin)
-// / step) >= k with each operation rounded, as columns are numbered (and
-// rows, on the negated axis). It lies within a few units in the last place
-// of line k, where the search starts, wherever the cells are wider than the
-// rounding, but need not be line k.
-inline double point_line(const Lines &l, double k) {
-  if (k <= 0) return l.origin;
-  if (k >= l.count) return l.end;
-  const int64_t lo = order_key(l.origin);
-  const int64_t hi = order_key(l.end);
-  const int64_t near = order_key(line(l, k));
-  const int64_t start = near < lo ? lo : (near > hi ? hi : near);
-  return key_value(search_from(lo, hi, start, [&](int64_t key) {
-    return (key_value(key) - l.origin) / l.step >= k;
-  }));
-}
-
 // A grid's lines and centres, for following polygons and lines across it.
-// With `by_points`, the lines are where the point rule changes cells
-// (point_line()), for lines that take the cells of their points; without,
-// those of regions, which bound the cells' areas.
 struct GridLines {
   Lines xl;   // the column lines
   Lines yl;   // the row lines, negated
   int64_t ncol, nrow;
   Axis cols; // for the centres of columns
   Axis rows; // for the centres of rows, counted from the bottom
-  bool by_points;
 
   double xmin() const { return xl.origin; }
   double xmax() const { return xl.end; }
@@ -167,13 +129,11 @@ struct GridLines {
   double ymax() const { return -yl.origin; }
   // Column line k, 0 <= k <= ncol, the lines beyond taken as the bounds.
   double x(int64_t k) const {
-    const double at = static_cast<double>(k < 0 ? 0 : (k > ncol ? ncol : k));
-    return by_points ? point_line(xl, at) : line(xl, at);
+    return line(xl, static_cast<double>(k < 0 ? 0 : (k > ncol ? ncol : k)));
   }
   // Row line k, 0 <= k <= nrow, from the top, the same beyond.
   double y(int64_t k) const {
-    const double at = static_cast<double>(k < 0 ? 0 : (k > nrow ? nrow : k));
-    return -(by_points ? point_line(yl, at) : line(yl, at));
+    return -line(yl, static_cast<double>(k < 0 ? 0 : (k > nrow ? nrow : k)));
   }
   // The centres of column c and of row r, as xy_from_cell() gives them.
   double centre_x(int64_t c) const {
@@ -187,9 +147,8 @@ struct GridLines {
   double row_guess(double v) const { return (-v - yl.origin) / yl.step; }
 };
 
-inline GridLines grid_lines(const Grid &g, bool by_points) {
-  return {x_lines(g), y_lines(g), g.ncol,   g.nrow,
-          x_axis(g),  y_axis(g),  by_points};
+inline GridLines grid_lines(const Grid &g) {
+  return {x_lines(g), y_lines(g), g.ncol, g.nrow, x_axis(g), y_axis(g)};
 }
 
 } // namespace

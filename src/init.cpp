@@ -67,6 +67,7 @@ const R_CallMethodDef call_routines[] = {
     entry("aggregate_grid_",         &aggregate_grid_),
     entry("disaggregate_grid_",      &disaggregate_grid_),
     entry("count_in_cells_",         &count_in_cells_),
+    entry("add_counts_",             &add_counts_),
     // Tiles of a grid.
     entry("tile_windows_",           &tile_windows_),
     // Polygons and lines on grids.

@@ -2,6 +2,8 @@
 
 #include <stdint.h>
 
+#include <algorithm>
+
 #include "grid-lines.h"
 #include "lines.h"
 #include "orient.h"
@@ -18,10 +20,13 @@ struct Place {
 };
 
 // The cells of a segment from a to b on a grid, in the order it reaches
-// them, under the point rule: a point on an inner line belongs to the cell
-// below it and right of it, the extent's edges to the cells along them.
-// Where the segment crosses a line is decided exactly, by the side of the
-// segment's line on which the line's points lie.
+// them. The cells are bounded by the grid's lines, those of polygons and
+// regions (grid-lines.h), with the tie rule on them: a point on an inner
+// line belongs to the cell below it and right of it, the extent's edges to
+// the cells along them. Where the segment crosses a line is decided
+// exactly, by the side of the segment's line on which the line's points
+// lie, so a segment through a corner of cells passes through that very
+// point.
 class Segment {
 public:
   Segment(const GridLines &l, double ax, double ay, double bx, double by)
@@ -50,11 +55,11 @@ public:
       if (across && up_down) order = orient(ax_, ay_, bx_, by_, X, Y) * dx_ * dy_;
       if (order == 0) {
         // Through the corner, which belongs to the cell below and right of
-        // it: a cell of its own where that is neither this one nor the next.
-        const int64_t cr = dy_ < 0 ? r + 1 : r;
-        const int64_t cc = dx_ > 0 ? c + 1 : c;
+        // it, or on the extent's right or bottom edge to the cell along it:
+        // a cell of its own where that is neither this one nor the next.
+        const int64_t cr = dy_ < 0 ? std::min(r + 1, last_row) : r;
+        const int64_t cc = dx_ > 0 ? std::min(c + 1, last_col) : c;
         if ((cr != r || cc != c) && (cr != r - dy_ || cc != c + dx_)) {
-          if (cr < 0 || cr > last_row || cc < 0 || cc > last_col) return;
           f(cr, cc);
         }
         r -= dy_;
@@ -82,7 +87,7 @@ private:
     return orient(ax_, ay_, bx_, by_, u, v) * dy_;
   }
 
-  // The row of a point on x = u within the grid's rows, by the point rule.
+  // The row of a point on x = u within the grid's rows, by the tie rule.
   int64_t row_at(double u) const {
     const int64_t r = search(0, l_.nrow - 1, 0, [&](int64_t k) {
       return y_above(u, l_.y(k + 1)) > 0;
@@ -146,7 +151,7 @@ private:
 // f(line, cell) for the cells of each line, in order, a cell never twice
 // in a row within a line.
 template <typename F> void line_cells(const Grid &g, const Rings &p, F f) {
-  const GridLines l = grid_lines(g, true);
+  const GridLines l = grid_lines(g);
   const double width = static_cast<double>(g.ncol);
   double previous = -1;
   for (R_xlen_t i = 0; i < p.rings; i++) {
@@ -184,6 +189,10 @@ SEXP cells_along_lines_(SEXP dimension, SEXP extent, SEXP lines) {
   // A first pass counts the cells, a second writes them.
   R_xlen_t count = 0;
   line_cells(g, p, [&](int, double) { count++; });
+  const double rows = static_cast<double>(count);
+  if (!read_room(rows, rows * 12, "lines", "lines", lines, &fault)) {
+    return fault_report(fault);
+  }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));
   SEXP ids = Rf_protect(Rf_allocVector(INTSXP, count));
   double *cell = REAL(cells);

@@ -2,16 +2,23 @@
 #define KELBIM_ORIENT_H
 
 // The side of a line on which a point lies, decided exactly for any finite
-// doubles whose products stay within the range of doubles: the sign of
+// doubles: the sign of
 //
 //   (ax - cx) * (by - cy) - (ay - cy) * (bx - cx),
 //
 // positive when a, b, c turn counter-clockwise (c left of a -> b), negative
-// when they turn clockwise, 0 when they lie on one line. The determinant is
+// when they turn clockwise, 0 when they lie on one line. Where every
+// coordinate is 0 or of a magnitude in [2^-400, 2^501), the determinant is
 // first evaluated in doubles with a bound on its rounding error (Shewchuk,
 // "Adaptive precision floating-point arithmetic and fast robust geometric
 // predicates", 1997); only where the bound does not settle the sign is it
-// evaluated again exactly, as a sum of doubles that do not overlap.
+// evaluated again exactly, as a sum of doubles that do not overlap. Both
+// hold only while no product overflows or underflows, which those
+// magnitudes ensure: differences stay below 2^502 and, where not 0, at or
+// above 2^-452 (the lowest bit of a double of 2^-400), so products lie
+// between 2^-904 and 2^1004, and so do the parts of the exact products.
+// Other coordinates, far or tiny, are rare, and evaluated in whole numbers
+// wide enough for any double (wide.h).
 //
 // Every product and sum is rounded on its own: exact.h comes first, and the
 // error-free transformations below pass each product through rounded(), so
@@ -20,8 +27,21 @@
 #include "exact.h"
 
 #include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "wide.h"
 
 namespace {
+
+// Whether v is 0 or of a magnitude in [2^-400, 2^501): its exponent field
+// within [1023 - 400, 1023 + 500].
+KELBIM_INLINE bool moderate(double v) {
+  uint64_t b;
+  memcpy(&b, &v, sizeof b);
+  b &= ~(uint64_t{1} << 63);
+  return b == 0 || (b >> 52) - 623 <= 900;
+}
 
 // a + b as x + y exactly, x the rounded sum.
 KELBIM_INLINE void two_sum(double a, double b, double *x, double *y) {
@@ -103,9 +123,28 @@ inline int orient_exact(double ax, double ay, double bx, double by, double cx,
   return e[n - 1] > 0 ? 1 : -1;
 }
 
+// The same in whole numbers, for any finite doubles.
+inline int orient_wide(double ax, double ay, double bx, double by, double cx,
+                       double cy) {
+  const double all[6] = {ax, ay, bx, by, cx, cy};
+  const int s = wide_scale(all, 6);
+  Wide u, v, left, right;
+  wide_difference(ax, cx, s, &u);
+  wide_difference(by, cy, s, &v);
+  wide_product(u, v, &left);
+  wide_difference(ay, cy, s, &u);
+  wide_difference(bx, cx, s, &v);
+  wide_product(u, v, &right);
+  return wide_compare(left, right);
+}
+
 // The sign of the determinant: 1, -1 or 0.
 inline int orient(double ax, double ay, double bx, double by, double cx,
                   double cy) {
+  if (!(moderate(ax) && moderate(ay) && moderate(bx) && moderate(by) &&
+        moderate(cx) && moderate(cy))) {
+    return orient_wide(ax, ay, bx, by, cx, cy);
+  }
   const double left = rounded((ax - cx) * (by - cy));
   const double right = rounded((ay - cy) * (bx - cx));
   const double det = left - right;

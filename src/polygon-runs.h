@@ -16,16 +16,21 @@
 #include "grid-lines.h"
 #include "orient.h"
 #include "read.h"
+#include "wide.h"
+#include "winding.h"
 
 namespace {
 
 // An edge of a ring, from its lower end to its higher one (equal y for a
 // horizontal edge), with `sign` +1 where it adds to the feature's area as
-// it goes up and -1 where it takes away, and the rows it is followed in.
+// it goes up and -1 where it takes away, the rows it is followed in, and
+// whether it is far: too long or too far out for its areas in doubles
+// (Feature::far()).
 struct Edge {
   double lx, ly, hx, hy;
   double sign;
   int64_t first, last;
+  bool far;
 };
 
 // A run of columns c0 to c1 of a row.
@@ -59,16 +64,71 @@ struct Scratch {
   std::vector<Slot> slots;
 };
 
-// Twice the signed area of ring i, in doubles: its direction.
-double ring_area(const Rings &p, R_xlen_t i) {
+// The sign of the area of ring i, in whole numbers (wide.h): the sum over
+// its edges of (a - v) x (b - v), v its point j. 1 for no area. Slow; for
+// the rings whose turn at their lowest point does not tell.
+int area_sign(const Rings &p, R_xlen_t i, R_xlen_t j) {
   const R_xlen_t s = p.start[i];
   const R_xlen_t e = p.start[i + 1];
-  double sum = 0;
+  const int n = static_cast<int>(e - s);
+  const int scale = std::min(wide_scale(p.x + s, n), wide_scale(p.y + s, n));
+  const double vx = p.x[j];
+  const double vy = p.y[j];
+  Wide sum, u, w, t;
+  sum.sign = 0;
+  sum.n = 0;
   for (R_xlen_t k = s; k < e; k++) {
-    const R_xlen_t n = k + 1 < e ? k + 1 : s;
-    sum += rounded(p.x[k] * p.y[n]) - rounded(p.x[n] * p.y[k]);
+    const R_xlen_t m = k + 1 < e ? k + 1 : s;
+    wide_difference(p.x[k], vx, scale, &u);
+    wide_difference(p.y[m], vy, scale, &w);
+    wide_product(u, w, &t);
+    wide_sum(sum, 1, t, 1, &sum);
+    wide_difference(p.y[k], vy, scale, &u);
+    wide_difference(p.x[m], vx, scale, &w);
+    wide_product(u, w, &t);
+    wide_sum(sum, 1, t, -1, &sum);
   }
-  return sum;
+  return sum.sign < 0 ? -1 : 1;
+}
+
+// The way ring i turns, 1 counter-clockwise and -1 clockwise, exactly: the
+// turn at its lowest point (the leftmost of the lowest), between the points
+// before and after it that differ from it. That point is a corner of the
+// ring's hull, so for a ring that does not cross itself the turn there is
+// the way its area turns. Where the ring turns back there (a spike) or lies
+// on one line, the turn is none, and the sign of its area decides. Exact
+// for any doubles, and no product of coordinates to overflow.
+int ring_turn(const Rings &p, R_xlen_t i) {
+  const R_xlen_t s = p.start[i];
+  const R_xlen_t e = p.start[i + 1];
+  if (e - s < 3) return 1;
+  R_xlen_t j = s;
+  for (R_xlen_t k = s + 1; k < e; k++) {
+    if (p.y[k] < p.y[j] || (p.y[k] == p.y[j] && p.x[k] < p.x[j])) j = k;
+  }
+  const auto same = [&](R_xlen_t k) {
+    return p.x[k] == p.x[j] && p.y[k] == p.y[j];
+  };
+  R_xlen_t before = j;
+  do {
+    before = before == s ? e - 1 : before - 1;
+  } while (before != j && same(before));
+  if (before == j) return 1;
+  R_xlen_t after = j;
+  do {
+    after = after + 1 == e ? s : after + 1;
+  } while (same(after));
+  const int turn = orient(p.x[before], p.y[before], p.x[j], p.y[j],
+                          p.x[after], p.y[after]);
+  return turn != 0 ? turn : area_sign(p, i, j);
+}
+
+// The sign of ring i's edges where they go up: +1 where the ring turns
+// counter-clockwise, -1 clockwise, the other way for a hole, so that holes
+// take away whichever way they turn.
+double ring_sign(const Rings &p, R_xlen_t i) {
+  const double sign = ring_turn(p, i);
+  return p.hole[i] ? -sign : sign;
 }
 
 // The order in which a feature's edges are followed: by the first row they
@@ -97,11 +157,32 @@ inline int edge_side(const Edge &e, double u, double v) {
   return orient(e.lx, e.ly, e.hx, e.hy, u, v);
 }
 
-// The x of the edge at y = v, in doubles, for guesses and areas.
-inline double edge_x(const Edge &e, double v) {
-  if (v == e.ly) return e.lx;
-  if (v == e.hy) return e.hx;
-  return e.lx + rounded((v - e.ly) * (e.hx - e.lx)) / (e.hy - e.ly);
+// The x at y = v of the line from (lx, ly) up to (hx, hy), in doubles,
+// for guesses and the areas of edges that are not far.
+inline double meet(double lx, double ly, double hx, double hy, double v) {
+  if (v == ly) return lx;
+  if (v == hy) return hx;
+  return lx + rounded((v - ly) * (hx - lx)) / (hy - ly);
+}
+
+// The frame that areas are computed in: x and y each times a power of two
+// that brings the grid's cells to a width and height in [1/2, 1), or near
+// it (2^1000 at most, which brings the least cells, of 2^-1074, to 2^-74,
+// and 2^-1000 at least, which brings the widest to below 2^24), so that
+// areas neither overflow nor underflow at any scale; and exact, so that the
+// fractions are the bits they would be at a scale of 1. An axis whose
+// bounds and step are 0 or of magnitudes within [2^-300, 2^301), where
+// nothing can overflow or underflow, keeps its scale of 1.
+double area_scale(const Lines &l) {
+  const auto within = [](double v) {
+    int k;
+    frexp(v, &k);
+    return v == 0 || (k > -300 && k <= 301);
+  };
+  if (within(l.origin) && within(l.end) && within(l.step)) return 1;
+  int k;
+  frexp(l.step, &k);
+  return ldexp(1.0, std::max(std::min(-k, 1000), -1000));
 }
 
 // What runs of cells carry where no fraction is asked for.
@@ -113,7 +194,9 @@ using NoFraction = double (*)(int64_t);
 class Feature {
 public:
   Feature(const GridLines &l, Rule rule, bool areas, Scratch *s)
-      : l_(l), rule_(rule), areas_(areas), s_(*s) {}
+      : l_(l), rule_(rule), areas_(areas), s_(*s), sx_(area_scale(l.xl)),
+        sy_(area_scale(l.yl)), span_(ldexp(l.xl.step * sx_, 26)),
+        reach_(ldexp(1.0, 400)) {}
 
   // Reads rings i0 to i1 - 1.
   void rings(const Rings &p, R_xlen_t i0, R_xlen_t i1) {
@@ -121,9 +204,7 @@ public:
     xlo_ = INFINITY;
     xhi_ = -INFINITY;
     for (R_xlen_t i = i0; i < i1; i++) {
-      // Holes take away whichever way they turn.
-      double sign = ring_area(p, i) < 0 ? -1 : 1;
-      if (p.hole[i]) sign = -sign;
+      const double sign = ring_sign(p, i);
       const R_xlen_t s = p.start[i];
       const R_xlen_t e = p.start[i + 1];
       for (R_xlen_t k = s; k < e; k++) {
@@ -175,14 +256,53 @@ private:
   Scratch &s_;
   double xlo_, xhi_;  // the feature's x range
   int64_t f0_, f1_;   // the columns it may reach
+  double sx_, sy_;    // the frame of areas (area_scale())
+  double span_;       // in that frame, the widest edge that is not far
+  double reach_;      // and the farthest coordinate
+
+  // An edge is far where it is more than 2^26 cells wide, or a coordinate
+  // lies beyond 2^400 in the frame of areas: its x at a y in doubles could
+  // then be off by more than 2^-25 of a cell, or a product overflow. A far
+  // edge's x is computed in whole numbers, rounded once.
+  bool far(const Edge &e) const {
+    const double lx = fx(e.lx);
+    const double hx = fx(e.hx);
+    return !(fabs(lx) <= reach_ && fabs(hx) <= reach_ &&
+             fabs(fy(e.ly)) <= reach_ && fabs(fy(e.hy)) <= reach_ &&
+             fabs(hx - lx) <= span_);
+  }
+
+  // x and y in the frame of areas, each product rounded on its own: it is
+  // exact but where it underflows.
+  double fx(double v) const { return rounded(v * sx_); }
+  double fy(double v) const { return rounded(v * sy_); }
+  // Column line k and row line k in that frame.
+  double area_x(int64_t k) const { return fx(l_.x(k)); }
+  double area_y(int64_t k) const { return fy(l_.y(k)); }
+
+  // The x of an edge at y = v, not horizontal: that of a far edge in the
+  // grid's frame, rounded once, and that of another in the frame of areas.
+  double edge_x(const Edge &e, double v) const {
+    if (!e.far) {
+      return meet(fx(e.lx), fy(e.ly), fx(e.hx), fy(e.hy), fy(v));
+    }
+    if (v == e.ly || e.lx == e.hx) return e.lx;
+    if (v == e.hy) return e.hx;
+    return wide_meet(e.lx, e.ly, e.hx, e.hy, v);
+  }
+  // The same in the grid's frame, for guesses.
+  double guess_x(const Edge &e, double v) const {
+    return e.far ? edge_x(e, v) : edge_x(e, v) / sx_;
+  }
 
   void add_edge(double ax, double ay, double bx, double by, double sign) {
     if (ax == bx && ay == by) return;
     xlo_ = std::min(xlo_, std::min(ax, bx));
     xhi_ = std::max(xhi_, std::max(ax, bx));
     Edge e = ay < by || (ay == by && ax < bx)
-                 ? Edge{ax, ay, bx, by, sign, 0, 0}
-                 : Edge{bx, by, ax, ay, -sign, 0, 0};
+                 ? Edge{ax, ay, bx, by, sign, 0, 0, false}
+                 : Edge{bx, by, ax, ay, -sign, 0, 0, false};
+    e.far = far(e);
     const int64_t last = l_.nrow - 1;
     // Rows whose centre line the edge crosses: ly < centre <= hy.
     int64_t first = search(0, last, l_.row_guess(e.hy), [&](int64_t r) {
@@ -248,12 +368,12 @@ private:
               [](const Run &a, const Run &b) { return a.c0 < b.c0; });
     if (areas_) {
       areas_of_row();
-      const double height = l_.y(r) - l_.y(r + 1);
+      const double height = area_y(r) - area_y(r + 1);
       const auto fraction = [&](int64_t c) {
         const size_t i = static_cast<size_t>(c - f0_);
         if (!s_.slots[i].boundary) return 1.0;
         const double f =
-            s_.slots[i].partial / rounded((l_.x(c + 1) - l_.x(c)) * height);
+            s_.slots[i].partial / rounded((area_x(c + 1) - area_x(c)) * height);
         // Positive overlap is decided exactly; rounding may not say so.
         return f > 1 ? 1.0 : (f > 0 ? f : DBL_MIN);
       };
@@ -286,7 +406,7 @@ private:
   // centres on the boundary. ncol when there is none.
   int64_t crossing(const Edge &e, double yc) const {
     return search(0, l_.ncol - 1,
-                  (edge_x(e, yc) - l_.cols.base) / l_.xl.step, [&](int64_t c) {
+                  (guess_x(e, yc) - l_.cols.base) / l_.xl.step, [&](int64_t c) {
                     return edge_side(e, l_.centre_x(c), yc) <= 0;
                   });
   }
@@ -312,11 +432,14 @@ private:
       return horizontal ? e.hx > u : edge_side(e, u, ur) > 0;
     };
     const int64_t last = l_.ncol - 1;
+    // The piece's ends, x at ul and ur (edge_x()'s frame), and the same in
+    // the grid's frame for guesses.
     const double xl = horizontal ? e.lx : edge_x(e, ul);
     const double xr = horizontal ? e.hx : edge_x(e, ur);
-    const int64_t c0 = search(0, last, l_.col_guess(xl) - 1,
+    const double scale = horizontal || e.far ? 1 : sx_;
+    const int64_t c0 = search(0, last, l_.col_guess(xl / scale) - 1,
                               [&](int64_t c) { return left_below(l_.x(c + 1)); });
-    const int64_t c1 = search(0, last, l_.col_guess(xr),
+    const int64_t c1 = search(0, last, l_.col_guess(xr / scale),
                               [&](int64_t c) { return !right_above(l_.x(c)); }) - 1;
     if (c0 <= c1) {
       s_.runs.push_back({c0, c1});
@@ -325,27 +448,62 @@ private:
       }
     }
     if (areas_ && !horizontal && f0_ <= f1_) {
-      if (e.hx < e.lx) {
-        accumulate(xl, y1, xr, y0, e.sign);
+      const double ya = e.hx < e.lx ? y1 : y0;
+      const double yb = e.hx < e.lx ? y0 : y1;
+      if (e.far) {
+        far_piece(e, xl, ya, xr, yb);
       } else {
-        accumulate(xl, y0, xr, y1, e.sign);
+        accumulate(xl, fy(ya), xr, fy(yb), e.sign);
       }
     }
   }
 
+  // A piece of a far edge within a row's band, from (xa, ya) to (xb, yb) in
+  // the grid's frame, xa <= xb, with its ends anywhere: cut where it crosses
+  // the outer lines of the feature's columns, so that what accumulate()
+  // takes lies within them. What lies left of them adds nothing; what lies
+  // right of them adds its height to the slot right of them, as it would
+  // in accumulate().
+  void far_piece(const Edge &e, double xa, double ya, double xb, double yb) {
+    const double x0 = l_.x(f0_);
+    const double x1 = l_.x(f1_ + 1);
+    Slot &right = s_.slots[static_cast<size_t>(f1_ - f0_ + 1)];
+    if (xb < x0) return;
+    if (xa >= x1) {
+      right.cover += e.sign * fabs(fy(yb) - fy(ya));
+      return;
+    }
+    // Where the edge, not vertical here, meets x = u, rounded once.
+    const auto y_at = [&](double u) {
+      return wide_meet(e.ly, e.lx, e.hy, e.hx, u);
+    };
+    if (xa < x0) {
+      ya = y_at(x0);
+      xa = x0;
+    }
+    if (xb > x1) {
+      const double y = y_at(x1);
+      right.cover += e.sign * fabs(fy(yb) - fy(y));
+      xb = x1;
+      yb = y;
+    }
+    accumulate(fx(xa), fy(ya), fx(xb), fy(yb), e.sign);
+  }
+
   // Adds a piece of an edge within a row's band, from (xa, ya) to (xb, yb)
-  // with xa <= xb, to the areas of the row's cells: each column it crosses
-  // gets the area between the piece and the column's left line, and the
-  // height it spans, which the columns left of it get whole.
+  // with xa <= xb in the frame of areas, to the areas of the row's cells:
+  // each column it crosses gets the area between the piece and the
+  // column's left line, and the height it spans, which the columns left of
+  // it get whole.
   void accumulate(double xa, double ya, double xb, double yb, double sign) {
     const int64_t n = f1_ - f0_ + 1; // the slot right of the feature's columns
     const auto slot = [&](double x) -> int64_t {
-      if (x < l_.x(f0_)) return -1;
-      if (x >= l_.x(f1_ + 1)) return n;
-      int64_t c = static_cast<int64_t>(floor(l_.col_guess(x))) - f0_;
+      if (x < area_x(f0_)) return -1;
+      if (x >= area_x(f1_ + 1)) return n;
+      int64_t c = static_cast<int64_t>(floor(l_.col_guess(x / sx_))) - f0_;
       c = std::min(std::max(c, int64_t{0}), n - 1);
-      while (c > 0 && x < l_.x(f0_ + c)) c--;
-      while (c < n - 1 && x >= l_.x(f0_ + c + 1)) c++;
+      while (c > 0 && x < area_x(f0_ + c)) c--;
+      while (c < n - 1 && x >= area_x(f0_ + c + 1)) c++;
       return c;
     };
     const int64_t ca = slot(xa);
@@ -356,14 +514,14 @@ private:
       double nx = xb;
       double ny = yb;
       if (c < cb) {
-        nx = l_.x(f0_ + c + 1);
+        nx = area_x(f0_ + c + 1);
         ny = ya + rounded((nx - xa) * (yb - ya)) / (xb - xa);
       }
       if (c >= 0) {
         const double h = sign * fabs(ny - y);
         const size_t i = static_cast<size_t>(c);
         if (c < n) {
-          const double mid = rounded((x + nx) * 0.5) - l_.x(f0_ + c);
+          const double mid = rounded((x + nx) * 0.5) - area_x(f0_ + c);
           s_.slots[i].partial += rounded(h * mid);
         }
         s_.slots[i].cover += h;
@@ -382,7 +540,7 @@ private:
     for (int64_t c = n - 1; c >= 0; c--) {
       Slot &s = s_.slots[static_cast<size_t>(c)];
       if (s.boundary) {
-        const double width = l_.x(f0_ + c + 1) - l_.x(f0_ + c);
+        const double width = area_x(f0_ + c + 1) - area_x(f0_ + c);
         s.partial += rounded(width * spans);
       }
       spans += s.cover;
@@ -426,6 +584,42 @@ bool each_run(const GridLines &l, const Rings &p, Rule rule, bool areas,
     return false;
   }
   return true;
+}
+
+// A coordinate in scratch space, of this library's own type (see Index).
+struct Coordinate {
+  double v;
+};
+
+// Whether every feature of p goes round each point of the grid's extent
+// once or not at all (winding.h), with the fault of the first that does
+// not. On grids of cells so large or small that products of coordinates
+// would overflow or underflow, the grid and the rings are first brought
+// to cells of about 1 by powers of two (area_scale()), which changes no
+// decision; the copy of the coordinates is made only then.
+inline Winding feature_windings(const Grid &g, const Rings &p, Fault *fault) {
+  const double sx = area_scale(x_lines(g));
+  const double sy = area_scale(y_lines(g));
+  if (sx == 1 && sy == 1) return windings_once(g, p, ring_sign, fault);
+  try {
+    std::vector<Coordinate> x(static_cast<size_t>(p.points));
+    std::vector<Coordinate> y(static_cast<size_t>(p.points));
+    for (R_xlen_t k = 0; k < p.points; k++) {
+      x[static_cast<size_t>(k)].v = rounded(p.x[k] * sx);
+      y[static_cast<size_t>(k)].v = rounded(p.y[k] * sy);
+    }
+    Grid scaled = g;
+    scaled.xmin = rounded(g.xmin * sx);
+    scaled.xmax = rounded(g.xmax * sx);
+    scaled.ymin = rounded(g.ymin * sy);
+    scaled.ymax = rounded(g.ymax * sy);
+    Rings q = p;
+    q.x = &x.data()->v;
+    q.y = &y.data()->v;
+    return windings_once(scaled, q, ring_sign, fault);
+  } catch (const std::bad_alloc &) {
+    return winding_no_memory;
+  }
 }
 
 } // namespace

@@ -20,7 +20,17 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);
   }
-  const GridLines l = grid_lines(g, false);
+  // A feature whose rings cross, or whose parts overlap, within the grid's
+  // extent has no one region for the rules to follow (winding.h).
+  switch (feature_windings(g, p, &fault)) {
+  case winding_refused:
+    return fault_report(fault);
+  case winding_no_memory:
+    Rf_error("kelbim: out of memory following polygons");
+  case winding_once:
+    break;
+  }
+  const GridLines l = grid_lines(g);
   const bool areas = r == rule_fraction;
   // A first pass counts the cells, a second writes them.
   R_xlen_t count = 0;
@@ -29,6 +39,11 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
                   count += static_cast<R_xlen_t>(c1 - c0 + 1);
                 })) {
     Rf_error("kelbim: out of memory following polygons");
+  }
+  const double rows = static_cast<double>(count);
+  if (!read_room(rows, rows * (areas ? 20 : 12), "polygons", "polygons",
+                 polygons, &fault)) {
+    return fault_report(fault);
   }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));
   SEXP ids = Rf_protect(Rf_allocVector(INTSXP, count));

@@ -5,6 +5,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
 namespace {
 
 // R's integer range is symmetric: the most negative int is NA_integer_.
@@ -19,8 +23,8 @@ const double countable_cells = 9007199254740992.0; // 2^53
 bool fail(Fault *fault, const char *kind, const char *problem,
           const char *argument, SEXP object, double element = 0,
           double value = 0, double limit = 0, const char *name = nullptr) {
-  *fault = {kind,    problem, argument, nullptr, object,
-            element, value,   limit,    name,    nullptr, 0};
+  *fault = {kind,    problem, argument, nullptr, object, element,
+            value,   limit,   name,     nullptr, 0,      0,       0};
   return false;
 }
 
@@ -69,6 +73,12 @@ bool of_length(SEXP x, R_xlen_t length, const char *kind, const char *argument,
   return XLENGTH(x) == length ||
          fail(fault, kind, "length", argument, x, 0,
               static_cast<double>(XLENGTH(x)), static_cast<double>(length));
+}
+
+// A count of points: a whole number from 0 to 2^53, which doubles count
+// exactly.
+inline bool point_count(double v) {
+  return v >= 0 && v <= countable_cells && v == floor(v);
 }
 
 // A finite number that is not whole.
@@ -346,12 +356,26 @@ bool read_latitudes(const Grid &grid, Fault *fault) {
               4, grid.ymax, 90, extent_names[3]);
 }
 
-bool read_storable(const Grid &grid, Fault *fault) {
-  const double cells = static_cast<double>(grid.ncol) * grid.nrow;
-  const double most = static_cast<double>(R_XLEN_T_MAX);
-  return cells <= most ||
-         fail(fault, "dimension", "long", "dimension", R_NilValue, 0, cells,
-              most);
+bool read_room(double count, double bytes, const char *kind,
+               const char *argument, SEXP object, Fault *fault) {
+  // R itself takes more memory than this: a result no larger fits on any
+  // machine that runs it, and the system need not be asked.
+  const double small = 16777216.0; // 16 MiB
+  if (bytes <= small) return true;
+  double room = 8.0 * static_cast<double>(R_XLEN_T_MAX);
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page = sysconf(_SC_PAGE_SIZE);
+  if (pages > 0 && page > 0) {
+    const double memory = static_cast<double>(pages) * page;
+    if (memory < room) room = memory;
+  }
+#endif
+  if (bytes <= room) return true;
+  fail(fault, kind, "memory", argument, object, 0, count);
+  fault->bytes = bytes;
+  fault->memory = room;
+  return false;
 }
 
 bool read_whole(SEXP x, const char *argument, Values *values, Fault *fault) {
@@ -425,7 +449,8 @@ bool read_points(SEXP a, const char *a_name, SEXP b, const char *b_name,
 SEXP fault_report(const Fault &fault) {
   const char *names[] = {"kind",    "problem", "argument", "other",
                          "name",    "element", "value",    "limit",
-                         "object",  "choices", ""};
+                         "object",  "choices", "bytes",    "memory",
+                         ""};
   const auto string = [](const char *s) {
     return s ? Rf_mkString(s) : R_NilValue;
   };
@@ -439,6 +464,8 @@ SEXP fault_report(const Fault &fault) {
   SET_VECTOR_ELT(report, 6, Rf_ScalarReal(fault.value));
   SET_VECTOR_ELT(report, 7, Rf_ScalarReal(fault.limit));
   SET_VECTOR_ELT(report, 8, fault.object);
+  SET_VECTOR_ELT(report, 10, Rf_ScalarReal(fault.bytes));
+  SET_VECTOR_ELT(report, 11, Rf_ScalarReal(fault.memory));
   if (fault.choices) {
     SEXP choices = Rf_allocVector(STRSXP, fault.n_choices);
     SET_VECTOR_ELT(report, 9, choices);
@@ -633,6 +660,28 @@ bool read_weights(SEXP w, const char *argument, R_xlen_t points,
 } // extern "C"
 
 // The readers of tiles and of counts added to.
+namespace {
+
+// The attribute left_out of a matrix of counts m, in *left: 0 when it has
+// none, or one number that counts points. The fault is problems[0] when it
+// is not one number and problems[1] when it counts nothing, about `element`
+// of the argument (0 for the whole).
+bool left_out_of(SEXP m, const char *argument, const char *const problems[2],
+                 double element, double *left, Fault *fault) {
+  *left = 0;
+  const SEXP attribute = Rf_getAttrib(m, Rf_install("left_out"));
+  if (attribute == R_NilValue) return true;
+  if (!numeric(attribute) || XLENGTH(attribute) != 1) {
+    return fail(fault, "counts", problems[0], argument, attribute, element);
+  }
+  *left = value_at(values_of(attribute), 0);
+  return point_count(*left) ||
+         fail(fault, "counts", problems[1], argument, attribute, element,
+              *left);
+}
+
+} // namespace
+
 extern "C" {
 
 bool read_size(SEXP size, const char *argument, int *columns, int *rows,
@@ -646,7 +695,7 @@ bool read_overlap(SEXP overlap, const char *argument, int *columns,
 }
 
 bool read_counts(SEXP counts, const char *argument, const Grid &grid,
-                 Values *values, double *left_out, bool *given,
+                 bool sums, Values *values, double *left_out, bool *given,
                  Fault *fault) {
   *given = counts != R_NilValue;
   *left_out = 0;
@@ -658,16 +707,55 @@ bool read_counts(SEXP counts, const char *argument, const Grid &grid,
     fail(fault, kind, "shape", argument, counts, 0, grid.nrow, grid.ncol);
     return false;
   }
-  const SEXP left = Rf_getAttrib(counts, Rf_install("left_out"));
-  if (left != R_NilValue) {
-    if (!numeric(left) || XLENGTH(left) != 1) {
-      return fail(fault, kind, "left_out", argument, left);
-    }
-    *left_out = value_at(values_of(left), 0);
+  const char *const problems[] = {"left_out", "left_count"};
+  if (!left_out_of(counts, argument, problems, 0, left_out, fault)) {
+    return false;
   }
   *values = values_of(counts);
+  if (sums) return true;
+  // The first element that is no count, NA included, or -1.
+  const R_xlen_t n = values->length;
+  const R_xlen_t bad = with_values(*values, [&](auto c) {
+    for (R_xlen_t i = 0; i < n; i++) {
+      if (!point_count(c[i])) return i;
+    }
+    return static_cast<R_xlen_t>(-1);
+  });
+  return bad < 0 || fail(fault, kind, "count", argument, counts,
+                         static_cast<double>(bad + 1), value_at(*values, bad));
+}
+
+bool read_count_list(SEXP counts, const char *argument, R_xlen_t *nrow,
+                     R_xlen_t *ncol, double *left_out, Fault *fault) {
+  const char *kind = "counts";
+  if (!plain_list(counts)) return fail(fault, kind, "list", argument, counts);
+  const R_xlen_t n = XLENGTH(counts);
+  if (n == 0) return fail(fault, kind, "none", argument, counts);
+  const char *const problems[] = {"item_left", "item_count"};
+  *left_out = 0;
+  for (R_xlen_t k = 0; k < n; k++) {
+    const SEXP m = VECTOR_ELT(counts, k);
+    const double element = static_cast<double>(k + 1);
+    if (!numeric(m) || !Rf_isMatrix(m)) {
+      return fail(fault, kind, "item", argument, m, element);
+    }
+    if (k == 0) {
+      *nrow = Rf_nrows(m);
+      *ncol = Rf_ncols(m);
+    } else if (Rf_nrows(m) != *nrow || Rf_ncols(m) != *ncol) {
+      return fail(fault, kind, "items", argument, m, element,
+                  static_cast<double>(*nrow), static_cast<double>(*ncol));
+    }
+    double left;
+    if (!left_out_of(m, argument, problems, element, &left, fault)) {
+      return false;
+    }
+    *left_out += left;
+  }
   return true;
 }
+
+Values values_of_counts(SEXP matrix) { return values_of(matrix); }
 
 } // extern "C"
 

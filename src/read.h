@@ -45,6 +45,8 @@ struct Fault {
   const char *name = nullptr; // the name of the element at fault, or nullptr
   const char *const *choices = nullptr; // the strings the argument may be
   int n_choices = 0;                    // how many
+  double bytes = 0;  // the bytes a result would take, for a result too large
+  double memory = 0; // the most bytes a result may take, then
 };
 
 // Numbers where they lie in an R vector: doubles, or integers (logical NA
@@ -108,6 +110,17 @@ bool is_fault(SEXP result);
 // A grid whose cells get numbers: at most 2^53 cells, which doubles count
 // exactly.
 bool read_countable(const Grid &grid, Fault *fault);
+
+// Room for a result whose size follows from a grid, before it is allocated:
+// `count` things (cells, tiles, centres) in vectors of `bytes` bytes in all.
+// A result fits when its bytes are at most the machine's physical memory,
+// where the system tells it, and at most those of R's longest vector of
+// doubles; every routine that sizes a result by a grid asks here first, so
+// that it is refused in kelbim's words rather than R's allocator's, or
+// after the system has begun to swap. The fault, "memory" of `kind`, names
+// `argument`, `object`, the count, the bytes and that bound.
+bool read_room(double count, double bytes, const char *kind,
+               const char *argument, SEXP object, Fault *fault);
 
 // Numbers that name things (indices, rows, columns, cells): whole numbers of
 // any size, NA, NaN and infinities, which name nothing.
@@ -264,6 +277,7 @@ bool read_weights(SEXP w, const char *argument, R_xlen_t points,
 //   size         read_size        c(columns, rows) of a tile
 //   overlap      read_overlap     c(columns, rows) added to each side of one
 //   counts       read_counts      a matrix of counts of a grid, or NULL
+//                read_count_list  a list of matrices of counts of one grid
 extern "C" {
 
 // size: one or two whole numbers from 1 to R's integer maximum, the columns
@@ -277,24 +291,34 @@ bool read_overlap(SEXP overlap, const char *argument, int *columns,
 
 // counts: NULL, which leaves *given false, or a numeric matrix of grid's
 // nrow rows and ncol columns, read where it lies, whose attribute left_out,
-// when it has one, is one number, left in *left_out (0 when it has none).
+// when it has one, is a count of points, a whole number from 0 to 2^53,
+// left in *left_out (0 when it has none). Unless `sums` (counts of weighted
+// points, which may be any numbers), every element is such a count too.
 bool read_counts(SEXP counts, const char *argument, const Grid &grid,
-                 Values *values, double *left_out, bool *given, Fault *fault);
+                 bool sums, Values *values, double *left_out, bool *given,
+                 Fault *fault);
+
+// A list of matrices of counts, as read_counts reads one, to be added: at
+// least one, each of the first one's rows and columns, whose dimensions are
+// left in *nrow and *ncol, and the sum of their left_out in *left_out. Their
+// elements may be any numbers, weighted sums included; each is read where
+// it lies by values_of_counts.
+bool read_count_list(SEXP counts, const char *argument, R_xlen_t *nrow,
+                     R_xlen_t *ncol, double *left_out, Fault *fault);
+
+// The numbers of a matrix of counts that read_count_list has read.
+Values values_of_counts(SEXP matrix);
 }
 
 // The readers of the areas of cells (src/cell-areas.cpp):
 //
 //   lonlat       read_flag        TRUE or FALSE
 //   latitudes    read_latitudes   a grid within latitudes -90 and 90
-//   cells        read_storable    a grid whose cells one R vector holds
 extern "C" {
 
 // A grid whose extent lies within latitudes -90 and 90: ymin >= -90 and
 // ymax <= 90, for cells of longitude and latitude.
 bool read_latitudes(const Grid &grid, Fault *fault);
-
-// A grid of at most R_XLEN_T_MAX cells, one value per cell in an R vector.
-bool read_storable(const Grid &grid, Fault *fault);
 }
 
 // The number of pairs of a and b read together as read_pair allows: the

@@ -153,12 +153,13 @@ bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
   return true;
 }
 
-// The fault of a region whose window `cells` a routine cannot give: none, or
-// more than a vector holds.
-SEXP region_fault(const char *problem, SEXP region, Snap mode, double cells) {
-  const Fault fault = {"region", problem, "region", snap_name(mode),
-                       region,   0,       cells,    R_XLEN_T_MAX, nullptr,
-                       nullptr,  0};
+// The fault of a region whose window a routine cannot give: it holds no
+// cell.
+SEXP empty_region(SEXP region, Snap mode) {
+  const Fault fault = {"region", "empty", "region", snap_name(mode),
+                       region,   0,       0,        0,
+                       nullptr,  nullptr, 0,        0,
+                       0};
   return fault_report(fault);
 }
 
@@ -205,7 +206,7 @@ SEXP crop_grid_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
     return fault_report(fault);
   }
   const Window w = s.window;
-  if (w.ncol == 0) return region_fault("empty", region, s.mode, 0);
+  if (w.ncol == 0) return empty_region(region, s.mode);
   double e[4];
   put_extent(e, span_of(w), s.x, s.y);
   return grid_list(w.ncol, w.nrow, e);
@@ -219,11 +220,11 @@ SEXP cells_in_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
     return fault_report(fault);
   }
   const Window w = s.window;
-  // At most 2^53 cells, counted exactly; a vector holds fewer on some
-  // platforms.
+  // At most 2^53 cells, counted exactly.
   const double cells = w.ncol * w.nrow;
-  if (cells > R_XLEN_T_MAX) {
-    return region_fault("long", region, s.mode, cells);
+  if (!read_room(cells, 8 * cells, "region", "region", region, &fault)) {
+    fault.other = snap_name(s.mode);
+    return fault_report(fault);
   }
   // Both are within the grid's, which are ints.
   const int cols = static_cast<int>(w.ncol);

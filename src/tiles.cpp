@@ -45,14 +45,12 @@ SEXP tile_windows_(SEXP dimension, SEXP size, SEXP overlap) {
                          static_cast<double>(size_rows),
                          static_cast<double>(over_rows)};
   // At most R's integer maximum of tiles each way: below 2^62 in all, which
-  // a double counts closely enough to compare with the longest vector.
+  // a double counts closely enough to size the matrix by.
   const double tile_cols = across.count();
   const double tile_rows = down.count();
   const double tiles = tile_cols * tile_rows;
-  if (tiles > static_cast<double>(R_XLEN_T_MAX / 4)) {
-    const Fault many = {"size", "tiles", "size", nullptr, size,
-                        0, tiles, static_cast<double>(R_XLEN_T_MAX / 4)};
-    return fault_report(many);
+  if (!read_room(tiles, 4 * 8 * tiles, "size", "size", size, &fault)) {
+    return fault_report(fault);
   }
   const R_xlen_t n = static_cast<R_xlen_t>(tiles);
   SEXP out = Rf_protect(new_matrix(n, 4, window_names));

@@ -908,7 +908,6 @@ bool read_inputs(SEXP dimension, SEXP extent, SEXP values, SEXP fun,
   bool given;
   return read_grid(dimension, extent, &in->grid, fault) &&
          read_countable(in->grid, fault) &&
-         read_storable(in->grid, fault) &&
          read_funs(fun, "fun", &in->funs, fault) &&
          read_layers(values, "values", in->grid, true, 0, &in->values,
                      &given, fault) &&
@@ -1200,6 +1199,16 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);
   }
+  // Features are followed as cells_in_polygons_ follows them: one whose
+  // rings cross or whose parts overlap within the grid is refused.
+  switch (feature_windings(in.grid, p, &fault)) {
+  case winding_refused:
+    return fault_report(fault);
+  case winding_no_memory:
+    Rf_error("kelbim: out of memory following polygons");
+  case winding_once:
+    break;
+  }
   // Features without rings have rows too: the list says how many there are.
   R_xlen_t zones = p.rings > 0 ? p.feature[p.rings - 1] : 0;
   const SEXP features = Rf_getAttrib(polygons, Rf_install("features"));
@@ -1209,7 +1218,7 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     if (n > zones && n <= 2147483647.0) zones = static_cast<R_xlen_t>(n);
   }
   return run_work([&](SEXP token, SEXP keep) {
-    const GridLines l = grid_lines(in.grid, false);
+    const GridLines l = grid_lines(in.grid);
     const int64_t ncol = in.grid.ncol;
     Summaries s(in.funs, in.quantiles, in.values.count, in.weights.count);
     s.zones(zones);

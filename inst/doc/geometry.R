@@ -59,3 +59,21 @@ terra::values(r) <- seq_len(terra::ncell(r))
 got <- cells_in_polygons(r, list(list(left), list(right)))
 tapply(terra::values(r)[got$cell + 1], got$id, mean)
 
+## ----values-per-zone, eval = requireNamespace("terra", quietly = TRUE)--------
+elev <- terra::rast(system.file("ex/elev.tif", package = "terra"))
+lux <- terra::vect(system.file("ex/lux.shp", package = "terra"))
+by_zone <- zonal_summary(elev, lux, fun = c("mean", "min", "max"))
+head(cbind(name = lux$NAME_2, by_zone))
+
+## ----values-by-area, eval = requireNamespace("terra", quietly = TRUE)---------
+by_area <- zonal_summary(elev, lux, fun = c("count", "mean"), area = TRUE)
+head(by_area)
+
+## ----twelve-layers, eval = requireNamespace("terra", quietly = TRUE)----------
+cells <- cells_in_polygons(elev, lux, rule = "fraction")
+set.seed(1)
+twelve <- sapply(1:12, function(m) terra::values(elev, mat = FALSE) + m)
+colnames(twelve) <- month.abb
+means <- summarise_cells(elev, cells, twelve, fun = "mean")
+means[1:3, 1:5]
+

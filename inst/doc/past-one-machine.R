@@ -67,15 +67,22 @@ parts <- clusterApply(cl, shares, count_csv, dimension = d, extent = e)
 stopCluster(cl)
 
 ## -----------------------------------------------------------------------------
-together <- Reduce(`+`, parts)
-attr(together, "left_out") <- sum(vapply(parts, attr, 0, "left_out"))
+together <- add_counts(parts)
+
+## -----------------------------------------------------------------------------
+europe <- lapply(shares, function(file) {
+  p <- read.csv(file)
+  count_in_cells(c(50, 35), c(-10, 40, 35, 70), p$lon, p$lat)
+})
+attr(add_counts(europe), "left_out")
+attr(europe[[1]] + europe[[2]], "left_out")
 
 ## -----------------------------------------------------------------------------
 one_call <- count_in_cells(d, e, all_points$lon, all_points$lat,
                            w = all_points$mass)
 counted <- function(m) count_in_cells(d, e, all_points$lon[m],
                                       all_points$lat[m])
-identical(counted(half) + counted(-half),
+identical(add_counts(list(counted(half), counted(-half))),
           count_in_cells(d, e, all_points$lon, all_points$lat))
 all.equal(together, one_call, tolerance = 1e-14)
 max(abs(together - one_call))

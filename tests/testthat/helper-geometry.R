@@ -48,6 +48,41 @@ random_ring <- function(n, lo, hi) {
         sample(seq(lo, hi, by = 1 / 8), n, TRUE))
 }
 
+# A random ring of n vertices that neither crosses nor touches itself: points
+# in (lo, hi) on both axes, on the lattice of 1/8 or anywhere, in the order
+# of their directions from a centre that each turns less than half a turn
+# from the one before, so that the ring goes once round the centre,
+# counter-clockwise. The centre is its attribute "centre".
+random_star <- function(n, lo, hi, lattice = TRUE) {
+  on <- seq(lo, hi, by = 1 / 8)
+  repeat {
+    ring <- if (lattice) {
+      cbind(sample(on, n, TRUE), sample(on, n, TRUE))
+    } else {
+      cbind(stats::runif(n, lo, hi), stats::runif(n, lo, hi))
+    }
+    centre <- colMeans(ring)
+    if (lattice) centre <- round(centre * 8) / 8
+    dx <- ring[, 1] - centre[1]
+    dy <- ring[, 2] - centre[2]
+    o <- order(atan2(dy, dx))
+    dx <- dx[o]
+    dy <- dy[o]
+    turn <- dx * c(dy[-1], dy[1]) - dy * c(dx[-1], dx[1])
+    # Off the lattice the turns are rounded: a margin keeps them clear of 0.
+    if (all(turn > if (lattice) 0 else 1e-9 * (hi - lo)^2)) {
+      return(structure(ring[o, , drop = FALSE], centre = centre))
+    }
+  }
+}
+
+# A ring from random_star() shrunk towards its centre: a hole within it.
+shrunk <- function(ring, by = 1 / 2) {
+  centre <- attr(ring, "centre")
+  cbind(centre[1] + (ring[, 1] - centre[1]) * by,
+        centre[2] + (ring[, 2] - centre[2]) * by)
+}
+
 # The area of a ring, positive when it turns counter-clockwise.
 ring_area <- function(m) {
   x <- m[, 1]
@@ -71,4 +106,61 @@ random_tiling <- function() {
     tiles[[length(tiles) + 1L]] <- list(cbind(gx[corners], gy[corners]))
   }
   tiles
+}
+
+# The cell of each point (x, y) by a grid's own lines, xmin + k * step and
+# ymax - k * step with each product rounded and the outer lines the
+# extent's, and the tie rule: a point on an inner line belongs to the cell
+# below it and right of it. NA off the extent.
+lines_cell <- function(d, e, x, y) {
+  xs <- e[1] + seq_len(d[1] - 1) * ((e[2] - e[1]) / d[1])
+  ys <- e[4] - seq_len(d[2] - 1) * ((e[4] - e[3]) / d[2])
+  col <- findInterval(x, xs)
+  row <- findInterval(-y, -ys)
+  off <- x < e[1] | x > e[2] | y < e[3] | y > e[4]
+  ifelse(off, NA_real_, as.double(row) * d[1] + col)
+}
+
+# Whether the segment from a to b holds a point of each box x0 <= x < x1,
+# y0 < y <= y1 (x <= x1 too where `right`, y >= y0 where `bottom`), decided
+# exactly: coordinates are whole numbers small enough that every product
+# below is exact. The segment is a + t (b - a), 0 <= t <= 1; each side of
+# the box bounds t by a fraction n / d (d > 0), closed or open.
+segment_meets <- function(a, b, x0, x1, y0, y1, right, bottom) {
+  k <- length(x0)
+  lo_n <- rep(0, k)
+  lo_d <- rep(1, k)
+  lo_open <- rep(FALSE, k)
+  hi_n <- rep(1, k)
+  hi_d <- rep(1, k)
+  hi_open <- rep(FALSE, k)
+  ok <- rep(TRUE, k)
+  # v0 + t dv >= bound (`above`) or <= bound, strictly where `open`.
+  side <- function(v0, dv, bound, above, open) {
+    if (dv == 0) {
+      holds <- if (above) v0 > bound | (v0 == bound & !open)
+               else v0 < bound | (v0 == bound & !open)
+      ok <<- ok & holds
+      return()
+    }
+    n <- (bound - v0) * sign(dv)
+    d <- abs(dv)
+    if (above == (dv > 0)) {
+      later <- n * lo_d > lo_n * d | (n * lo_d == lo_n * d & open)
+      lo_n <<- ifelse(later, n, lo_n)
+      lo_d <<- ifelse(later, d, lo_d)
+      lo_open <<- ifelse(later, open, lo_open)
+    } else {
+      sooner <- n * hi_d < hi_n * d | (n * hi_d == hi_n * d & open)
+      hi_n <<- ifelse(sooner, n, hi_n)
+      hi_d <<- ifelse(sooner, d, hi_d)
+      hi_open <<- ifelse(sooner, open, hi_open)
+    }
+  }
+  side(a[1], b[1] - a[1], x0, TRUE, FALSE)
+  side(a[1], b[1] - a[1], x1, FALSE, !right)
+  side(a[2], b[2] - a[2], y0, TRUE, !bottom)
+  side(a[2], b[2] - a[2], y1, FALSE, FALSE)
+  gap <- hi_n * lo_d - lo_n * hi_d
+  ok & (gap > 0 | (gap == 0 & !lo_open & !hi_open))
 }

@@ -29,7 +29,8 @@ ellipsoid_areas <- function(south, north, width) {
     s <- sin(Rmpfr::mpfr(p, bits) * radian)
     s / (1 - e2 * s^2) + atanh(e * s) / e
   }
-  a^2 * (1 - e2) / 2 * (Rmpfr::mpfr(width, bits) * radian) * (q(north) - q(south))
+  dl <- Rmpfr::mpfr(width, bits) * radian
+  a^2 * (1 - e2) / 2 * dl * (q(north) - q(south))
 }
 
 test_that("planar cells are the steps' product, every cell alike", {
@@ -208,9 +209,6 @@ test_that("bad latitudes, flags and disagreeing objects are refused", {
          message = "`lonlat` must be a single TRUE or FALSE, not 2 values."),
     list(call = quote(cell_areas(d, e, "yes")), class = "flag",
          message = "`lonlat` must be TRUE or FALSE, not a character vector."),
-    list(call = quote(cell_areas(c(2e9, 2e9), e)), class = "dimension",
-         message = paste("A grid of 4e+18 cells has more than an R vector",
-                         "can hold (4503599627370496).")),
     list(call = quote(cell_areas(d)), class = "missing",
          message = "`extent` is missing, with no default.")
   )

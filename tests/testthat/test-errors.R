@@ -108,7 +108,8 @@ test_that("every message of the table reads as English when filled", {
   # object, an integer vector with names or NULL.
   fields <- list(argument = "x", other = "y", name = "ncol", element = 2,
                  value = 3, limit = 4, named = ", named \"a\", \"b\"",
-                 choices = c("out", "in", "near"))
+                 choices = c("out", "in", "near"), bytes = 5e12,
+                 memory = 8e9)
   objects <- list(c(a = 1L, b = 2L), NULL)
   problems <- character()
   for (object in objects) {

@@ -205,3 +205,146 @@ test_that("counts of another shape or kind are refused", {
          message = "`counts` must have an attribute `left_out` of one number, as count_in_cells() gives it, or none; it is a character vector.")
   ), "count_in_cells counts refusals")
 })
+
+test_that("counts that count no points are refused, weighted sums are not", {
+  d <- c(4, 3)
+  e <- c(0, 4, 0, 3)
+  m <- count_in_cells(d, e, 1, 1)
+  with_cell <- function(v, k = 5L) {
+    m[k] <- v
+    m
+  }
+  counting <- function(k, v) {
+    sprintf("`counts` must hold counts of points, whole numbers of 0 or more, when `w` is NULL; element %d is %s.", k, v)
+  }
+  left <- function(v) {
+    sprintf("`counts` must have a `left_out` that counts points, a whole number of 0 or more; it is %s.", v)
+  }
+  integers <- matrix(0L, 3, 4)
+  integers[12] <- NA
+  sums <- structure(with_cell(-1.5, 2L), left_out = 3)
+  sums[7] <- NA
+  expect_cases(case_table(
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = with_cell(-1))),
+         class = "counts", argument = "counts", element = 5,
+         message = counting(5, "-1")),
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = with_cell(0.5, 1L))),
+         class = "counts", message = counting(1, "0.5")),
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = with_cell(NA))),
+         class = "counts", message = counting(5, "NA")),
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = with_cell(NaN))),
+         class = "counts", message = counting(5, "NaN")),
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = with_cell(Inf, 12L))),
+         class = "counts", message = counting(12, "Inf")),
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = with_cell(2^53 + 2))),
+         class = "counts", message = counting(5, "9007199254740994")),
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = integers)),
+         class = "counts", message = counting(12, "NA")),
+    list(call = quote(count_in_cells(d, e, 1, 1,
+                                     counts = structure(m, left_out = NA))),
+         class = "counts", argument = "counts", message = left("NA")),
+    list(call = quote(count_in_cells(d, e, 1, 1,
+                                     counts = structure(m, left_out = -1))),
+         class = "counts", message = left("-1")),
+    list(call = quote(count_in_cells(d, e, 1, 1,
+                                     counts = structure(m, left_out = 0.5))),
+         class = "counts", message = left("0.5")),
+    list(call = quote(count_in_cells(d, e, 1, 1, w = 1,
+                                     counts = structure(m, left_out = Inf))),
+         class = "counts", message = left("Inf")),
+    list(call = quote(count_in_cells(d, e, 1, 1, w = 2,
+                                     counts = structure(m, left_out = NA_integer_))),
+         class = "counts", message = left("NA")),
+    # Weighted, the counts are sums of weights: any numbers, NA too.
+    list(call = quote(count_in_cells(d, e, c(1, 9), 1, w = c(0.25, 1),
+                                     counts = sums)),
+         value = structure(matrix(c(0, -1.5, 0, 0, 0, 1.25, NA, 0, 0, 0, 0, 0),
+                                  3), left_out = 4)),
+    # Counts in integers, the largest a double counts exactly among them.
+    list(call = quote(count_in_cells(d, e, 1, 1, counts = matrix(2L, 3, 4))),
+         value = structure(matrix(c(2, 2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2), 3),
+                           left_out = 0)),
+    list(call = quote(count_in_cells(d, e, 9, 1,
+                                     counts = structure(with_cell(2^53),
+                                                        left_out = 2^53 - 1))),
+         value = structure(with_cell(2^53), left_out = 2^53))
+  ), "counts that count no points")
+})
+
+test_that("counts added with add_counts() are one call's, left_out too", {
+  set.seed(34)
+  check <- function(k) {
+    g <- small_grid(40L)
+    p <- points_over(g, 300)
+    n <- length(p$x)
+    weighted <- k %% 2 == 0
+    w <- if (weighted) stats::rnorm(n) * 10^stats::runif(n, -3, 3)
+    # Shares of the points, as workers count them, some of them empty.
+    share <- sample.int(sample.int(5L, 1L), n, replace = TRUE)
+    parts <- lapply(split(seq_len(n), factor(share, 1:max(share))), function(i) {
+      count_in_cells(g, p$x[i], p$y[i], w = w[i])
+    })
+    got <- add_counts(parts)
+    # Counts add up exactly to one call's; weighted sums, grouped by share,
+    # to `+` over the shares' matrices in turn.
+    want <- if (weighted) {
+      structure(Reduce(`+`, lapply(parts, c)), dim = dim(parts[[1]]),
+                left_out = sum(vapply(parts, attr, 0, "left_out")))
+    } else {
+      count_in_cells(g, p$x, p$y)
+    }
+    if (!identical(attr(got, "left_out"), attr(count_in_cells(g, p$x, p$y), "left_out")) ||
+        !identical(got, want)) {
+      paste(describe_grid(g), if (weighted) "weighted" else "counted", "in",
+            length(parts), "shares:", difference(got, want))
+    }
+  }
+  expect_no_failures(failures(60, check), 60, "counts added together")
+  # `+` keeps the first matrix's left_out alone.
+  d <- c(2, 2)
+  e <- c(0, 2, 0, 2)
+  a <- count_in_cells(d, e, c(0.5, 9), c(0.5, 9))
+  b <- count_in_cells(d, e, c(1.5, -1, -2), c(1.5, 0, 0))
+  expect_identical(attr(a + b, "left_out"), 1)
+  expect_identical(add_counts(list(a, b)),
+                   structure(matrix(c(0, 1, 1, 0), 2), left_out = 3))
+  # The matrices added to are left as they were, integers and matrices
+  # without left_out read as counts too.
+  expect_identical(add_counts(list(matrix(1:4, 2), a)),
+                   structure(matrix(c(1, 3, 3, 4), 2), left_out = 1))
+  expect_identical(a, structure(matrix(c(0, 1, 0, 0), 2), left_out = 1))
+})
+
+test_that("lists that are no counts of one grid are refused", {
+  m <- matrix(0, 3, 4)
+  matrices <- "`counts` must hold numeric matrices of counts, as count_in_cells() gives them; element"
+  expect_cases(case_table(
+    list(call = quote(add_counts(m)), class = "counts", argument = "counts",
+         message = "`counts` must be a list of matrices of counts, as count_in_cells() gives them, not a double vector."),
+    list(call = quote(add_counts(data.frame(m))), class = "counts",
+         message = "`counts` must be a list of matrices of counts, as count_in_cells() gives them, not a <data.frame> object."),
+    list(call = quote(add_counts(list())), class = "counts",
+         message = "`counts` must hold one matrix of counts or more; it is empty."),
+    list(call = quote(add_counts(list(m, c(m)))), class = "counts",
+         argument = "counts", element = 2,
+         message = paste(matrices, "2 is a double vector.")),
+    list(call = quote(add_counts(list(m, matrix("0", 3, 4)))), class = "counts",
+         message = paste(matrices, "2 is a character vector.")),
+    list(call = quote(add_counts(list(NULL, m))), class = "counts",
+         message = paste(matrices, "1 is NULL.")),
+    list(call = quote(add_counts(list(m, m, t(m)))), class = "counts",
+         argument = "counts", element = 3,
+         message = "`counts` must hold counts of one grid, matrices of the first one's 3 rows and 4 columns; element 3 is not."),
+    list(call = quote(add_counts(list(m, structure(m, left_out = c(1, 2))))),
+         class = "counts", element = 2,
+         message = "`counts` must hold matrices whose attribute `left_out`, when they have one, is one number; element 2's is a double vector."),
+    list(call = quote(add_counts(list(structure(m, left_out = -2), m))),
+         class = "counts", element = 1,
+         message = "`counts` must hold matrices whose `left_out` counts points, a whole number of 0 or more; element 1's is -2."),
+    list(call = quote(add_counts(list(m, structure(m, left_out = NA)))),
+         class = "counts",
+         message = "`counts` must hold matrices whose `left_out` counts points, a whole number of 0 or more; element 2's is NA."),
+    list(call = quote(add_counts()), class = "missing",
+         message = "`counts` is missing, with no default.")
+  ), "add_counts refusals")
+})

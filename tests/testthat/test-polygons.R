@@ -6,9 +6,9 @@ e <- c(-1, 9, -2, 6)
 test_that("the centre rule is an exact point-in-polygon decision, whatever the order or direction of the rings", {
   set.seed(23)
   for (i in 1:40) {
-    outer <- random_ring(sample(3:9, 1), -2, 10)
-    hole <- random_ring(3, 0, 8)
-    features <- list(list(outer, hole), list(random_ring(4, 0, 5)))
+    outer <- random_star(sample(3:9, 1), -2, 10)
+    hole <- shrunk(outer, sample(c(1 / 4, 1 / 2, 3 / 4), 1))
+    features <- list(list(outer, hole), list(random_star(4, 0, 5)))
     expected <- brute_centre(d, e, features)
     expect_identical(cells_in_polygons(d, e, features), expected)
     # Reversed and rotated rings give the same cells.
@@ -91,14 +91,13 @@ test_that("touched cells: edges on grid lines touch nothing beyond them, edges t
 test_that("fractions add up to the area of the polygon on the grid", {
   set.seed(5)
   for (i in 1:20) {
-    outer <- random_ring(sample(3:8, 1), 0, 8)
-    if (ring_area(outer) == 0) next
+    # Within the extent, so that the whole area is on the grid.
+    outer <- random_star(sample(3:8, 1), 0, 6)
     f <- cells_in_polygons(d, e, list(outer), "fraction")
     touched <- cells_in_polygons(d, e, list(outer), "touched")
     expect_identical(f$cell, touched$cell)
     expect_true(all(f$fraction > 0 & f$fraction <= 1))
-    # A self-crossing ring's area by the winding rule is what the sum of
-    # signed pieces gives; only simple rings are compared.
+    expect_equal(sum(f$fraction) * 0.25, ring_area(outer), tolerance = 1e-12)
     centre <- cells_in_polygons(d, e, list(outer))
     expect_true(all(centre$cell %in% touched$cell))
   }
@@ -120,9 +119,8 @@ test_that("fractions are the same bits whatever vertex a ring starts at and whic
   }
   differ <- integer()
   for (i in 1:60) {
-    n <- sample(4:12, 1)
-    ring <- cbind(runif(n, -1, 9), runif(n, -2, 6))
-    hole <- cbind(runif(4, 1, 7), runif(4, 0, 4))
+    ring <- random_star(sample(4:12, 1), -2, 9, lattice = FALSE)
+    hole <- shrunk(ring, runif(1, 0.2, 0.8))
     f <- cells_in_polygons(d, e, list(list(ring, hole)), "fraction")
     g <- cells_in_polygons(d, e, list(list(turned(ring), turned(hole))),
                            "fraction")
@@ -130,6 +128,117 @@ test_that("fractions are the same bits whatever vertex a ring starts at and whic
   }
   # The polygons whose fractions changed with the rings' starts.
   expect_identical(differ, integer())
+})
+
+test_that("far and tiny coordinates give the cells and fractions of the same shape at moderate ones", {
+  # Products of such coordinates overflow or underflow doubles. Every
+  # decision is exact for any finite double, a ring's direction included,
+  # and areas come from the pieces of edges within the grid.
+  g <- c(4, 3)
+  ext <- c(0, 4, 0, 3)
+  box <- function(x0, x1, y0, y1) cbind(c(x0, x1, x1, x0), c(y0, y0, y1, y1))
+  turned <- function(m) m[nrow(m):1, ]
+  big <- .Machine$double.xmax
+  tiny <- 2^-1074
+  # Each case: a label, the shape far out, the same shape at moderate
+  # coordinates, and the extent of the far one's grid where it differs.
+  cases <- list()
+  for (a in c(1e154, 1e300, 1e308, big)) {
+    cases <- c(cases, list(
+      list(sprintf("square %g", a), box(-a, a, -a, a), box(-10, 10, -10, 10)),
+      list(sprintf("left of 2.5, %g", a), box(-a, 2.5, -a, a),
+           box(-10, 2.5, -10, 10)),
+      list(sprintf("above 1.25, %g", a), box(-a, a, 1.25, a),
+           box(-10, 10, 1.25, 10)),
+      # Edges along y = x, through the grid's corners, and y = x / 2.
+      list(sprintf("diagonal, %g", a), cbind(c(-a, a, -a), c(-a, a, a)),
+           cbind(c(-10, 10, -10), c(-10, 10, 10))),
+      list(sprintf("slope 1/2, %g", a), cbind(c(-a, a, -a), c(-a / 2, a / 2, a)),
+           cbind(c(-8, 8, -8), c(-4, 4, 8))),
+      list(sprintf("hole, %g", a), list(box(-a, a, -a, a), box(1, 2.5, 0.5, 2)),
+           list(box(-10, 10, -10, 10), box(1, 2.5, 0.5, 2))),
+      # A far hole around the grid, turning either way.
+      list(sprintf("far hole, %g", a),
+           list(box(-a, a, -a, a), turned(box(-a / 2, a / 2, -a / 2, a / 2))),
+           list(box(-20, 20, -20, 20), box(-10, 10, -10, 10))),
+      list(sprintf("far hole turned, %g", a),
+           list(turned(box(-a, a, -a, a)), box(-a / 2, 2.5, -a / 2, a / 2)),
+           list(box(-20, 20, -20, 20), box(-10, 2.5, -10, 10)))
+    ))
+  }
+  tri <- cbind(c(0.5, 3.75, 1.25), c(0.25, 1.5, 2.875))
+  cases <- c(cases, list(
+    list("tiny inside", box(1e-300, 2.5, tiny, 2.5), box(0, 2.5, 0, 2.5)),
+    list("tiny outside", box(-1e-300, 2.5, -tiny, 2.5), box(0, 2.5, 0, 2.5)),
+    list("far and tiny", cbind(c(-1e308, 1e308, 0), c(1e-300, -tiny, 1e308)),
+         box(-10, 10, 0, 10)),
+    # Grids at large and tiny scales, the last with cells of subnormal size.
+    list("grid times 2^1000", tri * 2^1000, tri, ext * 2^1000),
+    list("grid times 2^600", tri * 2^600, tri, ext * 2^600),
+    list("grid times 2^-600", tri * 2^-600, tri, ext * 2^-600),
+    list("grid times 2^-1070", tri * 2^-1070, tri, ext * 2^-1070),
+    list("far on a tiny grid", box(-1e308, 2.5 * 2^-1070, -big, big),
+         box(-10, 2.5, -10, 10), ext * 2^-1070),
+    list("tiny on a far grid", box(tiny, 2.5 * 2^1000, -tiny, 1e308),
+         box(0, 2.5, 0, 10), ext * 2^1000)
+  ))
+  wrong <- character()
+  for (case in cases) {
+    far_ext <- if (length(case) > 3) case[[4]] else ext
+    for (rule in c("centre", "touched", "fraction")) {
+      got <- cells_in_polygons(g, far_ext, case[[2]], rule)
+      if (!identical(got, cells_in_polygons(g, ext, case[[3]], rule))) {
+        wrong <- c(wrong, paste(case[[1]], rule))
+      }
+    }
+  }
+  expect_identical(wrong, character())
+  # A polygon that covers a cell covers all of it.
+  expect_identical(cells_in_polygons(g, ext, box(-big, big, -big, big),
+                                     "fraction")$fraction, rep(1, 12))
+})
+
+test_that("on grids at any scale the cells and fractions are the same bits", {
+  # Scaling by a power of two changes no decision, and areas are taken in a
+  # frame of their own where the grid's cells are about 1 wide, so even
+  # fractions keep their bits. Scales beyond 2^500 and below 2^-400 take
+  # the predicates' whole-number path.
+  set.seed(12)
+  wrong <- character()
+  for (i in 1:30) {
+    # A ring and its hole on the lattice of 1/8, whose points stay exact
+    # doubles down to 2^-1071.
+    outer <- random_star(sample(3:9, 1), -1, 5)
+    polygon <- list(unclass(outer)[, 1:2] * 2, shrunk(outer) * 2)
+    for (k in c(1010, 600, -600, -1071)) {
+      s <- 2^k
+      for (rule in c("centre", "touched", "fraction")) {
+        if (!identical(cells_in_polygons(d, e * s, lapply(polygon, `*`, s), rule),
+                       cells_in_polygons(d, e, polygon, rule))) {
+          wrong <- c(wrong, sprintf("ring %d, 2^%d, %s", i, k, rule))
+        }
+      }
+    }
+  }
+  expect_identical(wrong, character())
+})
+
+test_that("a ring's direction is exact where it turns back at its lowest point", {
+  # A spike out to the ring's lowest point and back: the turn there is
+  # none, and the sign of the ring's area decides, as outer ring and hole,
+  # either way round.
+  sq <- cbind(c(1, 3, 3, 1), c(1, 1, 3, 3))
+  spiked <- cbind(c(1, 0, 1, 3, 3, 1), c(1, 0, 1, 1, 3, 3))
+  outer <- cbind(c(-1, 9, 9, -1), c(-2, -2, 6, 6))
+  for (m in list(spiked, spiked[6:1, ])) {
+    expect_identical(cells_in_polygons(d, e, m, "fraction"),
+                     cells_in_polygons(d, e, sq, "fraction"))
+    expect_identical(cells_in_polygons(d, e, list(outer, m), "fraction"),
+                     cells_in_polygons(d, e, list(outer, sq), "fraction"))
+  }
+  # A ring out along a line and back has no area and holds nothing.
+  flat <- cbind(c(0, 1, 3, 1), c(0, 1, 3, 1))
+  expect_identical(nrow(cells_in_polygons(d, e, flat, "touched")), 0L)
 })
 
 test_that("polygons come as sf, sfc, SpatVector, matrices and lists alike", {
@@ -157,7 +266,8 @@ test_that("nc.shp: no county twice in a cell, terra agrees on centres, fractions
   skip_without_peer("terra")
   nc <- sf::st_read(system.file("shape/nc.shp", package = "sf"), quiet = TRUE)
   v <- terra::vect(nc)
-  r <- terra::rast(terra::ext(v), ncols = 500, nrows = 200)
+  r <- terra::rast(terra::ext(v), ncols = 500, nrows = 200,
+                   crs = terra::crs(v))
   got <- cells_in_polygons(r, nc)
   expect_false(anyDuplicated(got$cell) > 0)
   theirs <- terra::cells(r, v)

@@ -142,8 +142,6 @@ test_that("bad sizes and overlaps are refused", {
          message = "`size` must hold sizes of at most 2147483647; element 1 is 3e+09."),
     list(call = quote(tile_windows(d, NA)), class = "size",
          message = "`size` must hold sizes of 1 or more; element 1 is NA."),
-    list(call = quote(tile_windows(c(2e9, 2e9), 1)), class = "size",
-         message = "`size` makes 4e+18 tiles, more than a matrix of windows can hold (1125899906842624)."),
     list(call = quote(tile_windows(d, 2, -1)), class = "overlap",
          argument = "overlap", element = 1,
          message = "`overlap` must hold numbers of 0 or more; element 1 is -1."),

@@ -149,8 +149,12 @@ test_that("summaries are the same bits whatever the order of cells and features"
             "median", "quantile", "mode", "minority", "variety", "frac")
   n <- prod(d)
   for (i in 1:5) {
-    features <- lapply(1:4, function(k) list(cbind(runif(6, -2, 10),
-                                                   runif(6, -3, 7))))
+    # Rings that neither cross nor touch themselves, and may overlap one
+    # another, as features do.
+    features <- lapply(1:4, function(k) {
+      ring <- random_star(6, -2, 8, lattice = FALSE)
+      list(cbind(ring[, 1], ring[, 2] - 1))
+    })
     v <- cbind(a = sample(c(round(rnorm(n) * 1e3, 2), NA), n, TRUE),
                b = rnorm(n) * 10^sample(-300:300, n, TRUE))
     w <- runif(n)

@@ -155,6 +155,10 @@ reference <- list(
                               NULL, NULL, NULL),
                          structure(matrix(c(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1),
                                           3), left_out = 1)),
+  add_counts_ = list(list(list(structure(matrix(c(1, 2, 3, 4), 2),
+                                         left_out = 1),
+                               matrix(1:4, 2))),
+                     structure(matrix(c(2, 4, 6, 8), 2), left_out = 1)),
   cells_in_polygons_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
                                  list(c(0, 2, 0), c(0, 0, 2), c(0L, 3L), 1L,
                                       FALSE), "fraction"),
@@ -287,7 +291,7 @@ call_routine <- function(routine, args) {
 # two such named doubles; the same when called again. It never raises, but
 # for a wrong number of arguments.
 report_fields <- c("kind", "problem", "argument", "other", "name", "element",
-                   "value", "limit", "object", "choices")
+                   "value", "limit", "object", "choices", "bytes", "memory")
 result_attributes <- c("dim", "dimnames", "names", "left_out", "id",
                        "fraction")
 fault_problem <- function(v) {

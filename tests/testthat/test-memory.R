@@ -1,0 +1,72 @@
+# Results whose size follows from the grid, refused before they are
+# allocated when they would take more than the machine can hold.
+
+test_that("results larger than memory are refused, saying how large", {
+  # The machine's memory ends each message; the rest is fixed.
+  memory <- "^ more than this machine can hold \\([0-9.]+ (GiB|TiB|PiB|EiB)\\)\\.$"
+  cases <- list(
+    list(call = quote(cells_in_extent(c(1e7, 1e7), c(0, 1, 0, 1),
+                                      c(0, 1, 0, 1))),
+         class = "region", argument = "region",
+         message = "`region` holds 1e+14 cells with snap = \"out\", whose numbers would take 728 TiB,"),
+    list(call = quote(cells_in_extent(list(dimension = c(2e9, 4e6),
+                                           extent = c(0, 1, 0, 1)),
+                                      c(0, 1, 0, 0.5), "in")),
+         class = "region", argument = "region",
+         message = "`region` holds 4e+15 cells with snap = \"in\", whose numbers would take 28.4 PiB,"),
+    list(call = quote(count_in_cells(c(1e7, 1e7), c(0, 1, 0, 1), 0.5, 0.5)),
+         class = "dimension", argument = "dimension",
+         message = "`dimension` is a grid of 1e+14 cells, whose values, a double each, would take 728 TiB,"),
+    list(call = quote(count_in_cells(list(dimension = c(1e7, 1e7),
+                                          extent = c(0, 1, 0, 1)),
+                                     0.5, 0.5, w = 2)),
+         class = "dimension", argument = "dimension",
+         message = "`dimension` is a grid of 1e+14 cells, whose values, a double each, would take 728 TiB,"),
+    list(call = quote(cell_areas(c(1e7, 1e7), c(0, 1, 0, 1), TRUE)),
+         class = "dimension", argument = "dimension",
+         message = "`dimension` is a grid of 1e+14 cells, whose values, a double each, would take 728 TiB,"),
+    list(call = quote(cells_in_polygons(c(1e7, 1e7), c(0, 1, 0, 1),
+                                        cbind(c(0, 1, 1, 0), c(0, 0, 1, 1)))),
+         class = "polygons", argument = "polygons",
+         message = "`polygons` cover 1e+14 cells of the grid, whose rows would take 1.07 PiB,"),
+    list(call = quote(tile_windows(c(1e5, 1e5), 1)),
+         class = "size", argument = "size",
+         message = "`size` makes 1e+10 tiles, whose windows would take 298 GiB,"),
+    list(call = quote(tile_windows(c(2e9, 2e9), 1)), class = "size",
+         message = "`size` makes 4e+18 tiles, whose windows would take 111 EiB,"),
+    list(call = quote(tile_windows(c(2e9, 2e9), c(1, 2e9), 1)), class = "size",
+         message = "`size` makes 2e+09 tiles, whose windows would take 59.6 GiB,")
+  )
+  problems <- character()
+  for (case in cases) {
+    got <- tryCatch(eval(case$call), error = identity)
+    message <- if (inherits(got, "error")) conditionMessage(got) else ""
+    rest <- substring(message, nchar(case$message) + 1L)
+    if (!inherits(got, paste0("kelbim_error_", case$class)) ||
+        !identical(conditionCall(got), case$call) ||
+        (!is.null(case$argument) && !identical(got$argument, case$argument)) ||
+        !startsWith(message, case$message) || !grepl(memory, rest)) {
+      problems <- c(problems, sprintf("%s\n  got %s", deparse1(case$call),
+                                      if (inherits(got, "error")) {
+                                        conditionMessage(got)
+                                      } else {
+                                        "a result"
+                                      }))
+    }
+  }
+  expect_no_failures(problems, length(cases), "results too large refused")
+})
+
+test_that("results that fit are made, up to the largest asked for here", {
+  # 16 MiB and more are checked against the machine; these fit any machine
+  # that runs the tests.
+  d <- c(2048, 1025)
+  e <- c(0, 2048, 0, 1025)
+  cells <- cells_in_extent(d, e, e)
+  expect_identical(length(cells), 2048L * 1025L)
+  expect_identical(cells[c(1, length(cells))], c(0, 2048 * 1025 - 1))
+  m <- count_in_cells(d, e, 0.5, 1024.5)
+  expect_identical(dim(m), c(1025L, 2048L))
+  expect_identical(m[1, 1], 1)
+  expect_identical(nrow(tile_windows(d, 1)), 2048L * 1025L)
+})
