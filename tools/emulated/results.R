@@ -211,8 +211,7 @@ calls <- list(
     aside(g, {
       # Two features on at most 50 by 50 cells, a trapezoid and a triangle
       # within it, as cells_in_polygons' row makes them (valid, so not
-      # refused); values of a random magnitude, integers among them, and
-      # weights.
+      # refused); values of a random magnitude, integers, and weights.
       small <- grid(pmin(g$dimension, 50L), g$extent)
       p <- points(small)
       x <- sort(sample(unique(p$x[is.finite(p$x)]), 6L))
@@ -220,7 +219,11 @@ calls <- list(
       rings <- list(cbind(x[c(1, 6, 5, 2)], y[c(1, 1, 4, 4)]),
                     cbind(x[c(3, 4, 3)], y[c(2, 2, 3)]))
       n <- prod(small$dimension)
-      values <- cbind(stats::runif(n) * 10^stats::runif(1, -300, 300),
+      # Six digits within 10^-15 to 10^15, which as.character() writes
+      # alike everywhere, for frac's names: R's own formatting of doubles
+      # far from 1 differs in the last digits between x86-64 and ppc64el.
+      # summarise_cells' row sums values near the ends of the range.
+      values <- cbind(signif(stats::runif(n) * 10^stats::runif(1, -15, 15), 6),
                       sample(c(1:5, NA), n, replace = TRUE))
       call("zonal_summary", small$dimension, small$extent, list(rings[1], rings[2]),
            values, c("count", "sum", "mean", "min", "max", "weighted_mean",
@@ -346,11 +349,6 @@ aside <- function(g, expr) {
   expr
 }
 
-# Rows whose differences are printed but do not fail the comparison:
-# zonal_summary() gave other bits on ppc64el when it was added, which is yet
-# to be found and mended; until then it is shown, not held.
-unsettled <- "zonal_summary"
-
 make_grids <- function(count) {
   set.seed(20261215)
   c(
@@ -426,12 +424,11 @@ compare <- function(ref, lib) {
   sizes <- vapply(rows, function(r) {
     sum(vapply(ref$bits, function(w) ncol(w[[r]]$bytes), numeric(1)))
   }, numeric(1))
-  cat(sprintf("  %-22s %7d of %8d elements differ%s\n", rows, counts, sizes,
-              ifelse(rows %in% unsettled, " (not yet held to the same bits)", "")),
+  cat(sprintf("  %-22s %7d of %8d elements differ\n", rows, counts, sizes),
       sep = "")
   known <- eval(ref$calls[[1]]$coord_centre_)[4]
   cat(sprintf("  cell 3 of 5 over (-1, 1): %.17g\n", known))
-  cat("mismatches", lib, sum(counts[!rows %in% unsettled]), "\n")
+  cat("mismatches", lib, sum(counts), "\n")
   unloadNamespace("kelbim")
   library.dynam.unload("kelbim", file.path(lib, "kelbim"))
 }
