@@ -92,13 +92,18 @@ Span snap_region(const Grid &g, const Lines &xl, const Lines &yl,
   return s;
 }
 
+// v, or lo where v is below it. Not fmax(): a bound's line may be -0 (the
+// floor of -0 / step), and fmax(-0, 0) may give either zero, by platform.
+double at_least(double v, double lo) { return v > lo ? v : lo; }
+double at_most(double v, double hi) { return v < hi ? v : hi; }
+
 // The cells between the lines of s, clipped to the grid: c(NA, NA, 0, 0)
 // when there are none.
 Window clipped(const Span &s, const Lines &xl, const Lines &yl) {
-  const double c0 = fmax(s.c0, 0);
-  const double c1 = fmin(s.c1, xl.count);
-  const double r0 = fmax(s.r0, 0);
-  const double r1 = fmin(s.r1, yl.count);
+  const double c0 = at_least(s.c0, 0);
+  const double c1 = at_most(s.c1, xl.count);
+  const double r0 = at_least(s.r0, 0);
+  const double r1 = at_most(s.r1, yl.count);
   if (!(c1 > c0 && r1 > r0)) return {NA_REAL, NA_REAL, 0, 0};
   return {c0, r0, c1 - c0, r1 - r0};
 }

@@ -282,6 +282,14 @@ test_that("the first and last lines are the extent's bounds, the others the form
   signed <- list(dimension = c(2, 2), extent = c(-0, 2, -2, 0))
   expect_identical(raw_bits(extent_from_window(signed, c(0, 0, 2, 2))),
                    raw_bits(signed$extent))
+  # A window's first column and row are +0, never -0, where a bound at 0
+  # meets a line at -0: the bound's line is then -0 before clipping.
+  flipped <- list(dimension = c(2, 2), extent = c(-1, -0, -1, -0))
+  for (snap in c("near", "out")) {
+    expect_identical(
+      raw_bits(window_from_extent(flipped, c(-0.85, 0, -0.35, 0), snap)),
+      raw_bits(c(col = 0, row = 0, ncol = 2, nrow = 1)), label = snap)
+  }
 })
 
 test_that("where doubles are coarser than the tolerance, bounds go by the lines as placed", {

@@ -171,18 +171,16 @@ calls <- list(
          counts = counts)
   },
   add_counts = function(g) {
-    aside(g, {
-      # Weighted counts of two shares of the points, added together.
-      small <- grid(pmin(g$dimension, 50L), g$extent)
-      p <- points(small)
-      w <- stats::runif(length(p$x))
-      half <- seq_len(length(p$x) %/% 2)
-      count <- function(k) {
-        kelbim::count_in_cells(small$dimension, small$extent, p$x[k], p$y[k],
-                               w = w[k])
-      }
-      call("add_counts", list(count(half), count(-half)))
-    })
+    # Weighted counts of two shares of the points, added together.
+    small <- grid(pmin(g$dimension, 50L), g$extent)
+    p <- points(small)
+    w <- stats::runif(length(p$x))
+    half <- seq_len(length(p$x) %/% 2)
+    count <- function(k) {
+      kelbim::count_in_cells(small$dimension, small$extent, p$x[k], p$y[k],
+                             w = w[k])
+    }
+    call("add_counts", list(count(half), count(-half)))
   },
   tile_windows = function(g) {
     call("tile_windows", g$dimension, sample.int(300L, 2L, replace = TRUE),
@@ -191,78 +189,64 @@ calls <- list(
   cells_in_polygons = function(g) {
     # A trapezoid of random coordinates on at most 50 by 50 cells, slanted
     # sides from its wide bottom to its narrower top, and a triangle
-    # within it, a hole: a valid polygon, which is not refused. It takes
-    # from the table's stream what the row's random rings took before, and
-    # draws its coordinates aside.
+    # within it, a hole: a valid polygon, which is not refused.
     small <- grid(pmin(g$dimension, 50L), g$extent)
     p <- points(small)
-    sample.int(length(p$x), 7L)
     rule <- sample(c("centre", "touched", "fraction"), 1L)
-    rings <- aside(g, {
-      x <- sort(sample(unique(p$x[is.finite(p$x)]), 6L))
-      y <- sort(sample(unique(p$y[is.finite(p$y)]), 4L))
-      list(cbind(x[c(1, 6, 5, 2)], y[c(1, 1, 4, 4)]),
-           cbind(x[c(3, 4, 3)], y[c(2, 2, 3)]))
-    })
+    x <- sort(sample(unique(p$x[is.finite(p$x)]), 6L))
+    y <- sort(sample(unique(p$y[is.finite(p$y)]), 4L))
+    rings <- list(cbind(x[c(1, 6, 5, 2)], y[c(1, 1, 4, 4)]),
+                  cbind(x[c(3, 4, 3)], y[c(2, 2, 3)]))
     call("cells_in_polygons", small$dimension, small$extent, rings, rule)
   },
-
   zonal_summary = function(g) {
-    aside(g, {
-      # Two features on at most 50 by 50 cells, a trapezoid and a triangle
-      # within it, as cells_in_polygons' row makes them (valid, so not
-      # refused); values of a random magnitude, integers, and weights.
-      small <- grid(pmin(g$dimension, 50L), g$extent)
-      p <- points(small)
-      x <- sort(sample(unique(p$x[is.finite(p$x)]), 6L))
-      y <- sort(sample(unique(p$y[is.finite(p$y)]), 4L))
-      rings <- list(cbind(x[c(1, 6, 5, 2)], y[c(1, 1, 4, 4)]),
-                    cbind(x[c(3, 4, 3)], y[c(2, 2, 3)]))
-      n <- prod(small$dimension)
-      # Six digits within 10^-15 to 10^15, which as.character() writes
-      # alike everywhere, for frac's names: R's own formatting of doubles
-      # far from 1 differs in the last digits between x86-64 and ppc64el.
-      # summarise_cells' row sums values near the ends of the range.
-      values <- cbind(signif(stats::runif(n) * 10^stats::runif(1, -15, 15), 6),
-                      sample(c(1:5, NA), n, replace = TRUE))
-      call("zonal_summary", small$dimension, small$extent, list(rings[1], rings[2]),
-           values, c("count", "sum", "mean", "min", "max", "weighted_mean",
-                     "stdev", "median", "quantile", "majority", "minority",
-                     "variety", "frac"),
-           sample(c("centre", "touched", "fraction"), 1L),
-           weights = stats::runif(n), quantiles = c(0, 0.3, 1))
-    })
+    # Two features on at most 50 by 50 cells, a trapezoid and a triangle
+    # within it, as cells_in_polygons' row makes them (valid, so not
+    # refused); values of a random magnitude, integers, and weights.
+    small <- grid(pmin(g$dimension, 50L), g$extent)
+    p <- points(small)
+    x <- sort(sample(unique(p$x[is.finite(p$x)]), 6L))
+    y <- sort(sample(unique(p$y[is.finite(p$y)]), 4L))
+    rings <- list(cbind(x[c(1, 6, 5, 2)], y[c(1, 1, 4, 4)]),
+                  cbind(x[c(3, 4, 3)], y[c(2, 2, 3)]))
+    n <- prod(small$dimension)
+    # Six digits within 10^-15 to 10^15, which as.character() writes
+    # alike everywhere, for frac's names: R's own formatting of doubles
+    # far from 1 differs in the last digits between x86-64 and ppc64el.
+    # summarise_cells' row sums values near the ends of the range.
+    values <- cbind(signif(stats::runif(n) * 10^stats::runif(1, -15, 15), 6),
+                    sample(c(1:5, NA), n, replace = TRUE))
+    call("zonal_summary", small$dimension, small$extent, list(rings[1], rings[2]),
+         values, c("count", "sum", "mean", "min", "max", "weighted_mean",
+                   "stdev", "median", "quantile", "majority", "minority",
+                   "variety", "frac"),
+         sample(c("centre", "touched", "fraction"), 1L),
+         weights = stats::runif(n), quantiles = c(0, 0.3, 1))
   },
   summarise_cells = function(g) {
-    aside(g, {
-      # Random cells of three ids with random fractions, summed where doubles
-      # in order would cancel.
-      small <- grid(pmin(g$dimension, 50L), g$extent)
-      n <- prod(small$dimension)
-      cells <- data.frame(id = sample.int(3L, 200L, replace = TRUE),
-                          cell = sample.int(n, 200L, replace = TRUE) - 1,
-                          fraction = stats::runif(200L))
-      values <- stats::rnorm(n) * 10^sample(c(-300, 0, 300), n, replace = TRUE)
-      call("summarise_cells", small$dimension, small$extent, cells, values,
-           c("count", "sum", "mean", "variance", "median", "mode"),
-           area = TRUE)
-    })
+    # Random cells of three ids with random fractions, summed where doubles
+    # in order would cancel.
+    small <- grid(pmin(g$dimension, 50L), g$extent)
+    n <- prod(small$dimension)
+    cells <- data.frame(id = sample.int(3L, 200L, replace = TRUE),
+                        cell = sample.int(n, 200L, replace = TRUE) - 1,
+                        fraction = stats::runif(200L))
+    values <- stats::rnorm(n) * 10^sample(c(-300, 0, 300), n, replace = TRUE)
+    call("summarise_cells", small$dimension, small$extent, cells, values,
+         c("count", "sum", "mean", "variance", "median", "mode"),
+         area = TRUE)
   },
   cell_areas = function(g) {
-    aside(g, {
-      # At most 20 by 50 cells, so that the vector stays small: they are all
-      # alike.
-      call("cell_areas", pmin(g$dimension, c(20L, 50L)), g$extent)
-    })
+    # At most 20 by 50 cells, so that the vector stays small: they are all
+    # alike.
+    call("cell_areas", pmin(g$dimension, c(20L, 50L)), g$extent)
   },
   `cell_areas, lonlat` = function(g) {
-    aside(g, {
-      # Rows between random latitudes, or from pole to pole, three columns
-      # of any width.
-      lat <- sort(stats::runif(2, -90, 90))
-      if (stats::runif(1) < 0.2) lat <- c(-90, 90)
-      call("cell_areas", c(3L, n_row(g)), c(x_range(g), lat), TRUE)
-    })
+    # Rows between random latitudes, or from pole to pole, three columns
+    # of any width.
+    lat <- sort(stats::runif(2, -90, 90))
+    if (stats::runif(1) < 0.2) lat <- c(-90, 90)
+    call("cell_areas", c(3L, n_row(g)), c(x_range(g), lat), TRUE)
   },
   cells_along_lines = function(g) {
     # 20 random points of a grid's coordinates, finite ones.
@@ -337,16 +321,6 @@ check_rows <- function(made) {
       call. = FALSE
     )
   }
-}
-
-# The value of `expr` drawn from a stream of random numbers of its own,
-# seeded by grid g, leaving the table's stream as it was: rows added to
-# the table draw aside, so that the rows before them keep their calls.
-aside <- function(g, expr) {
-  old <- get(".Random.seed", envir = globalenv())
-  on.exit(assign(".Random.seed", old, envir = globalenv()))
-  set.seed(sum(g$dimension * c(7919, 104729)) %% 2147483647)
-  expr
 }
 
 make_grids <- function(count) {
