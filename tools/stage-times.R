@@ -1,0 +1,58 @@
+#!/usr/bin/env Rscript
+# tools/stage-times.R [--check]: writes the times of tools/README.md's stage
+# table, and the whole run's time before it, from tools/last-run.txt, which
+# every whole run of tools/run-tests writes. With --check it writes nothing
+# and fails when tools/README.md says other times than the file.
+args <- commandArgs(trailingOnly = TRUE)
+check <- identical(args, "--check")
+if (length(args) > 0 && !check) {
+  stop("usage: tools/stage-times.R [--check]", call. = FALSE)
+}
+tools <- dirname(normalizePath(sub("^--file=", "", grep(
+  "^--file=", commandArgs(), value = TRUE)[1])))
+
+run <- utils::read.table(file.path(tools, "last-run.txt"), comment.char = "#",
+                         col.names = c("stage", "seconds", "outcome"),
+                         stringsAsFactors = FALSE)
+if (any(run$outcome != "passed")) {
+  stop("tools/last-run.txt is from a run that failed; times come from a run ",
+       "that passed", call. = FALSE)
+}
+duration <- function(s) {
+  if (s < 180) sprintf("%d s", s) else sprintf("%.1f min", s / 60)
+}
+
+readme <- file.path(tools, "README.md")
+lines <- readLines(readme, warn = FALSE)
+new <- lines
+for (k in seq_len(nrow(run))) {
+  stage <- run$stage[k]
+  if (stage == "all") next
+  at <- which(startsWith(new, sprintf("| `%s` |", stage)))
+  if (length(at) != 1) {
+    stop("tools/README.md has no single row for stage ", stage, call. = FALSE)
+  }
+  new[at] <- sub("\\| [^|]*\\|$", sprintf("| %s |", duration(run$seconds[k])),
+                 new[at])
+}
+whole <- run$seconds[run$stage == "all"]
+pattern <- "took [0-9.]+ minutes \\([0-9]+ s\\)"
+at <- grep(pattern, new)
+if (length(at) != 1) {
+  stop("tools/README.md must say once how long the whole run took",
+       call. = FALSE)
+}
+new[at] <- sub(pattern, sprintf("took %.1f minutes (%d s)", whole / 60, whole),
+               new[at])
+
+if (check) {
+  if (!identical(new, lines)) {
+    cat("tools/README.md's stage times are not those of tools/last-run.txt;",
+        "run Rscript tools/stage-times.R. Lines that differ:\n")
+    cat(setdiff(new, lines), sep = "\n")
+    quit(status = 1)
+  }
+  cat("tools/README.md's stage times are those of tools/last-run.txt\n")
+} else {
+  writeLines(new, readme)
+}
