@@ -231,7 +231,7 @@ grid_object <- function(x, call, argument = "dimension", extent = TRUE) {
   if (inherits(x, "stars")) {
     return(stars_grid(x, fault))
   }
-  fault(if (argument == "to") "whole" else "object")
+  fault(if (argument == "to") "not_grid" else "object")
 }
 
 # The grid of a terra SpatRaster: list(dimension, extent), or, without

@@ -257,9 +257,9 @@ SEXP cell_areas_(SEXP dimension, SEXP extent, SEXP lonlat) {
   Grid g;
   bool spherical;
   if (!read_grid(dimension, extent, &g, &fault) ||
-      !read_room(static_cast<double>(g.ncol) * g.nrow,
-                 8.0 * g.ncol * g.nrow, "dimension", "dimension", dimension,
-                 &fault) ||
+      !read_room<Kind::dimension>(static_cast<double>(g.ncol) * g.nrow,
+                                  8.0 * g.ncol * g.nrow, "dimension",
+                                  dimension, &fault) ||
       !read_flag(lonlat, "lonlat", &spherical, &fault) ||
       (spherical && !read_latitudes(g, &fault))) {
     return fault_report(fault);

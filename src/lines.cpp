@@ -190,7 +190,7 @@ SEXP cells_along_lines_(SEXP dimension, SEXP extent, SEXP lines) {
   R_xlen_t count = 0;
   line_cells(g, p, [&](int, double) { count++; });
   const double rows = static_cast<double>(count);
-  if (!read_room(rows, rows * 12, "lines", "lines", lines, &fault)) {
+  if (!read_room<Kind::lines>(rows, rows * 12, "lines", lines, &fault)) {
     return fault_report(fault);
   }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));

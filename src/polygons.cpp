@@ -41,8 +41,8 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
     Rf_error("kelbim: out of memory following polygons");
   }
   const double rows = static_cast<double>(count);
-  if (!read_room(rows, rows * (areas ? 20 : 12), "polygons", "polygons",
-                 polygons, &fault)) {
+  if (!read_room<Kind::polygons>(rows, rows * (areas ? 20 : 12),
+                                 "polygons", polygons, &fault)) {
     return fault_report(fault);
   }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));

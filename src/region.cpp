@@ -156,10 +156,9 @@ bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
 // The fault of a region whose window a routine cannot give: it holds no
 // cell.
 SEXP empty_region(SEXP region, Snap mode) {
-  const Fault fault = {"region", "empty", "region", snap_name(mode),
-                       region,   0,       0,        0,
-                       nullptr,  nullptr, 0,        0,
-                       0};
+  Fault fault;
+  fail<Kind::region, Problem::empty>(&fault, "region", region)
+      .other(snap_name(mode));
   return fault_report(fault);
 }
 
@@ -222,8 +221,12 @@ SEXP cells_in_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
   const Window w = s.window;
   // At most 2^53 cells, counted exactly.
   const double cells = w.ncol * w.nrow;
-  if (!read_room(cells, 8 * cells, "region", "region", region, &fault)) {
-    fault.other = snap_name(s.mode);
+  double room;
+  if (!fits_in_memory(8 * cells, &room)) {
+    fail<Kind::region, Problem::memory>(&fault, "region", region)
+        .value(cells)
+        .bytes(8 * cells, room)
+        .other(snap_name(s.mode));
     return fault_report(fault);
   }
   // Both are within the grid's, which are ints.
