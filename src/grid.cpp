@@ -85,7 +85,8 @@ SEXP cell_from_rowcol_(SEXP dimension, SEXP row, SEXP col, SEXP columns) {
   Values vc;
   if (!read_grid_dimension(dimension, &g, &fault) ||
       !read_countable(g, &fault) ||
-      !read_point_columns(row, "row", col, "col", columns, true, &vr, &vc, &fault)) {
+      !read_point_columns(row, "row", col, "col", columns, true, &vr, &vc,
+                          &fault)) {
     return fault_report(fault);
   }
   const double rows = static_cast<double>(g.nrow);

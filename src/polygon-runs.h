@@ -13,7 +13,7 @@
 #include <new>
 #include <vector>
 
-#include "grid-lines.h"
+#include "grid-borders.h"
 #include "orient.h"
 #include "read.h"
 #include "wide.h"
@@ -173,7 +173,7 @@ inline double meet(double lx, double ly, double hx, double hy, double v) {
 // fractions are the bits they would be at a scale of 1. An axis whose
 // bounds and step are 0 or of magnitudes within [2^-300, 2^301), where
 // nothing can overflow or underflow, keeps its scale of 1.
-double area_scale(const Lines &l) {
+double area_scale(const Borders &l) {
   const auto within = [](double v) {
     int k;
     frexp(v, &k);
@@ -193,7 +193,7 @@ using NoFraction = double (*)(int64_t);
 // the part of cell c covered (under rule_fraction).
 class Feature {
 public:
-  Feature(const GridLines &l, Rule rule, bool areas, Scratch *s)
+  Feature(const GridBorders &l, Rule rule, bool areas, Scratch *s)
       : l_(l), rule_(rule), areas_(areas), s_(*s), sx_(area_scale(l.xl)),
         sy_(area_scale(l.yl)), span_(ldexp(l.xl.step * sx_, 26)),
         reach_(ldexp(1.0, 400)) {}
@@ -250,7 +250,7 @@ public:
   }
 
 private:
-  const GridLines &l_;
+  const GridBorders &l_;
   Rule rule_;
   bool areas_;
   Scratch &s_;
@@ -276,7 +276,7 @@ private:
   // exact but where it underflows.
   double fx(double v) const { return rounded(v * sx_); }
   double fy(double v) const { return rounded(v * sy_); }
-  // Column line k and row line k in that frame.
+  // Column border k and row border k in that frame.
   double area_x(int64_t k) const { return fx(l_.x(k)); }
   double area_y(int64_t k) const { return fy(l_.y(k)); }
 
@@ -312,7 +312,7 @@ private:
       return l_.centre_y(r) <= e.ly;
     });
     if (rule_ != rule_centre) {
-      // Rows whose open band the edge meets: line r + 1 < hy, line r > ly.
+      // Rows whose open band the edge meets: border r + 1 < hy, border r > ly.
       first = std::min(first, search(0, last, l_.row_guess(e.hy) - 1,
                                      [&](int64_t r) { return l_.y(r + 1) < e.hy; }));
       end = std::max(end, search(0, last, l_.row_guess(e.ly),
@@ -460,7 +460,7 @@ private:
 
   // A piece of a far edge within a row's band, from (xa, ya) to (xb, yb) in
   // the grid's frame, xa <= xb, with its ends anywhere: cut where it crosses
-  // the outer lines of the feature's columns, so that what accumulate()
+  // the outer borders of the feature's columns, so that what accumulate()
   // takes lies within them. What lies left of them adds nothing; what lies
   // right of them adds its height to the slot right of them, as it would
   // in accumulate().
@@ -493,7 +493,7 @@ private:
   // Adds a piece of an edge within a row's band, from (xa, ya) to (xb, yb)
   // with xa <= xb in the frame of areas, to the areas of the row's cells:
   // each column it crosses gets the area between the piece and the
-  // column's left line, and the height it spans, which the columns left of
+  // column's left border, and the height it spans, which the columns left of
   // it get whole.
   void accumulate(double xa, double ya, double xb, double yb, double sign) {
     const int64_t n = f1_ - f0_ + 1; // the slot right of the feature's columns
@@ -569,7 +569,7 @@ template <typename F> void each_feature(const Rings &p, F f) {
 // own, freed before it returns, so that nothing is left to free when R's
 // allocations around it fail.
 template <typename F>
-bool each_run(const GridLines &l, const Rings &p, Rule rule, bool areas,
+bool each_run(const GridBorders &l, const Rings &p, Rule rule, bool areas,
               F f) {
   try {
     Scratch scratch;
@@ -598,8 +598,8 @@ struct Coordinate {
 // to cells of about 1 by powers of two (area_scale()), which changes no
 // decision; the copy of the coordinates is made only then.
 inline Winding feature_windings(const Grid &g, const Rings &p, Fault *fault) {
-  const double sx = area_scale(x_lines(g));
-  const double sy = area_scale(y_lines(g));
+  const double sx = area_scale(x_borders(g));
+  const double sy = area_scale(y_borders(g));
   if (sx == 1 && sy == 1) return windings_once(g, p, ring_sign, fault);
   try {
     std::vector<Coordinate> x(static_cast<size_t>(p.points));

@@ -30,7 +30,7 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
   case winding_once:
     break;
   }
-  const GridLines l = grid_lines(g);
+  const GridBorders l = grid_borders(g);
   const bool areas = r == rule_fraction;
   // A first pass counts the cells, a second writes them.
   R_xlen_t count = 0;

@@ -1218,7 +1218,7 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     if (n > zones && n <= 2147483647.0) zones = static_cast<R_xlen_t>(n);
   }
   return run_work([&](SEXP token, SEXP keep) {
-    const GridLines l = grid_lines(in.grid);
+    const GridBorders l = grid_borders(in.grid);
     const int64_t ncol = in.grid.ncol;
     Summaries s(in.funs, in.quantiles, in.values.count, in.weights.count);
     s.zones(zones);
