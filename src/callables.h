@@ -8,7 +8,8 @@
 // R_GetCCallable and inst/include/kelbim.h: each runs its routine and
 // returns the routine's result, or, where the routine reports a bad
 // argument, raises the kelbim_error that R's function of the same name
-// raises, naming the argument, as a call of kelbim_NAME(). They never
+// raises, naming the argument, as a call of kelbim_NAME(), which kelbim.h's
+// functions catch and return to their callers as a condition. They never
 // return a fault report. Registered as C callables, not exported.
 extern "C" {
 

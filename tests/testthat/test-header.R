@@ -68,3 +68,30 @@ test_that("a routine through the header rounds as the routine does", {
     unfused_centre
   )
 })
+
+test_that("a bad argument comes back to a C++ caller as a condition", {
+  skip_on_cran()
+  local_client()
+  held <- function(...) {
+    .Call("client_held_cell_from_xy", ..., PACKAGE = "kelbimclient")
+  }
+  # The error of cell_from_xy(), returned: the caller's object is released
+  # before anything is raised.
+  bad <- held(c(4, 3), c(0, 4, 0, 3), "a", 1)
+  expected <- tryCatch(cell_from_xy(c(4, 3), c(0, 4, 0, 3), "a", 1),
+                       error = identity)
+  expect_s3_class(bad[[1]], c("kelbim_error_coordinates", "kelbim_error"))
+  expect_identical(conditionMessage(bad[[1]]), conditionMessage(expected))
+  expect_identical(conditionCall(bad[[1]]), quote(kelbim_cell_from_xy()))
+  expect_true(bad[[2]])
+  # A result is the result.
+  good <- held(c(4, 3), c(0, 4, 0, 3), c(0.5, 3.5, 9), c(2.5, 0.5, 1))
+  expect_identical(
+    good,
+    list(cell_from_xy(c(4, 3), c(0, 4, 0, 3), c(0.5, 3.5, 9), c(2.5, 0.5, 1)),
+         TRUE)
+  )
+  # As does any other bad argument.
+  status <- held(c(4, 3), c(0, 4, 0, 3), 1:2, 1:3)
+  expect_s3_class(status[[1]], "kelbim_error_pairs")
+})
