@@ -9,8 +9,8 @@
 // returns the routine's result, or, where the routine reports a bad
 // argument, raises the kelbim_error that R's function of the same name
 // raises, naming the argument, as a call of kelbim_NAME(), which kelbim.h's
-// functions catch and return to their callers as a condition. They never
-// return a fault report. Registered as C callables, not exported.
+// functions stop under R_UnwindProtect() and return to their callers as
+// the error's token. They never return a fault report. Registered as C callables, not exported.
 extern "C" {
 
 SEXP callable_row_from_y(SEXP dimension, SEXP extent, SEXP y);

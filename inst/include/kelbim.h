@@ -13,27 +13,28 @@
  * header, if R's short names (length, error, ...) must not be macros.
  *
  * What a caller gets: every kelbim_* function returns. It runs kelbim's
- * function under R_tryCatchError(), so that an R error raised inside it
- * (a bad argument, R's allocator out of memory) never unwinds through the
- * caller's frames, C++ objects with destructors and memory from malloc()
- * included. A check returns R_NilValue when its vector is valid, a routine
- * its result; either returns, in their place, the condition of the error
- * that kelbim's function met, an unprotected object of class "error" (and
- * of the classes below). kelbim_failed() tells a condition from a result,
- * and kelbim_stop() raises it, with its message, call and classes, as R's
- * stop() does, once the caller has released what it holds:
+ * function under R_UnwindProtect(), so that an R error raised inside it (a
+ * bad argument, R's allocator out of memory, an interrupt) never unwinds
+ * through the caller's frames, C++ objects with destructors and memory from
+ * malloc() included. A check returns R_NilValue when its vector is valid, a
+ * routine its result. Where kelbim's function raises an error instead, the
+ * error is on its way out of the R call, its message and condition made as
+ * R's function of the same name makes them: the kelbim_* function returns
+ * the token that carries it, unprotected, which kelbim_failed() tells from a
+ * result. The caller releases what it holds and passes the token to
+ * kelbim_stop(), which sends the error on; it must not call R before that
+ * but to release its own objects (protect the token first if it
+ * allocates):
  *
  *   SEXP cells = kelbim_cell_from_xy(dimension, extent, x, y);
  *   if (kelbim_failed(cells)) kelbim_stop(cells);
- *
- * kelbim's routines do not look for interrupts; an interrupt that arrives
- * while R words an error is not caught.
  */
 #ifndef KELBIM_H
 #define KELBIM_H
 
 #include <R_ext/Rdynload.h>
 #include <Rinternals.h>
+#include <setjmp.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -68,40 +69,57 @@ static inline SEXP kelbim_run_(void *data) {
   }
 }
 
-static inline SEXP kelbim_condition_(SEXP condition, void *data) {
-  (void)data;
-  return condition;
+/* Where kelbim_caught_() goes back to when an error unwinds the call. */
+typedef struct {
+  jmp_buf back;
+} kelbim_back_;
+
+/* Called by R_UnwindProtect() once the call is over; where an error
+ * unwinds it, the unwinding stops there and goes back to kelbim_caught_(),
+ * whose frame is below the caller's: only R's and kelbim's own frames are
+ * left, as an error in .Call leaves them. */
+static inline void kelbim_unwound_(void *data, Rboolean jump) {
+  if (jump) longjmp(((kelbim_back_ *)data)->back, 1);
 }
 
-/* The call under R_tryCatchError: its value, or the error's condition. */
+/* The call under R_UnwindProtect(): its value, or the token of the error
+ * that unwound it. */
 static inline SEXP kelbim_caught_(void (*fun)(void), int arity, SEXP a,
                                   SEXP b, SEXP c, SEXP d) {
   kelbim_call_ k;
+  kelbim_back_ back;
+  SEXP token, result;
   k.fun = fun;
   k.arity = arity;
   k.a = a;
   k.b = b;
   k.c = c;
   k.d = d;
-  return R_tryCatchError(kelbim_run_, &k, kelbim_condition_, NULL);
-}
-
-/* Whether what a kelbim_* function returned is the condition of an error. */
-static inline int kelbim_failed(SEXP result) {
-  return Rf_inherits(result, "error");
-}
-
-/* Raises the condition of an error that a kelbim_* function returned, as
- * stop(condition) does in R. It does not return. */
-static inline void kelbim_stop(SEXP condition) {
-  SEXP call = PROTECT(Rf_lang2(Rf_install("stop"), condition));
-  Rf_eval(call, R_BaseEnv);
+  token = PROTECT(R_MakeUnwindCont());
+  if (setjmp(back.back)) {
+    /* R has put its stack of protected objects back as it was when the
+     * call began: the token is still on it. */
+    UNPROTECT(1);
+    return token;
+  }
+  result = R_UnwindProtect(kelbim_run_, &k, kelbim_unwound_, &back, token);
   UNPROTECT(1);
+  return result;
 }
+
+/* Whether what a kelbim_* function returned is the token of an error: a
+ * pairlist, which no check or routine returns. */
+static inline int kelbim_failed(SEXP result) {
+  return TYPEOF(result) == LISTSXP;
+}
+
+/* Sends on the error whose token a kelbim_* function returned, as if it had
+ * never stopped: R ends the call with it. It does not return. */
+static inline void kelbim_stop(SEXP token) { R_ContinueUnwind(token); }
 
 /*
  * The checks. Each returns R_NilValue when its vector is valid, and
- * otherwise the condition of an error with its fixed message (see "What a
+ * otherwise the token of an error with its fixed message (see "What a
  * caller gets" above). They coerce nothing: n and dimension must be integer
  * vectors, range and extent double vectors.
  */
@@ -141,7 +159,7 @@ static inline SEXP kelbim_check_dimension(SEXP dimension) {
  * The routines of an axis of n cells over range (an integer count and a
  * double c(min, max), as above). Each returns a new, unprotected double
  * vector, exactly as .Call of the routine of the same name with a trailing
- * underscore does in R, or the condition of the error that call ends with.
+ * underscore does in R, or the token of the error that call ends with.
  * They read lengths as int: a long vector (2^31 elements or more) meets
  * R's error "long vectors not supported yet", and is never truncated. The
  * grid routines below read any length.
@@ -195,8 +213,8 @@ static inline SEXP kelbim_index_from_coord(SEXP n, SEXP range, SEXP coord) {
  * an extent that is not four finite numbers with xmin < xmax and
  * ymin < ymax, numbers that are not numeric, a row, column or cell number
  * that is not whole, lengths that do not pair up, directions or wrap that
- * are not one of theirs) gives, in place of the result, the condition of
- * the error that R's function raises for it, of class "kelbim_error" and of
+ * are not one of theirs) gives, in place of the result, the token of the
+ * error that R's function raises for it, of class "kelbim_error" and of
  * the argument's kind ("kelbim_error_dimension", ...), naming the argument
  * by its name below, in a call to the kelbim_ function. An element that
  * names no cell, row or column, or a point off the grid, gives NA in its
