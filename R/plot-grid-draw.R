@@ -11,61 +11,75 @@ grid_colours <- list(points = "#b8412c", numbers = "#1f5fa8",
 # 0 to ncol * nrow - 1 and their centres, and leaves the plot's coordinates
 # set to it.
 draw_grid <- function(ncol, nrow, extent, cells, centres) {
-  xmin <- extent[1L]
-  xmax <- extent[2L]
-  ymin <- extent[3L]
-  ymax <- extent[4L]
-  sx <- (xmax - xmin) / ncol
-  sy <- (ymax - ymin) / nrow
-  graphics::par(mar = c(5.2, 4.6, 5.4, 4.2), mgp = c(2.4, 0.7, 0))
-  graphics::plot.new()
-  # Room around the extent for points just off it: half a cell, or more.
-  pad <- max(0.04 * (xmax - xmin), 0.04 * (ymax - ymin), 0.5 * sx, 0.5 * sy)
-  graphics::plot.window(xlim = c(xmin - pad, xmax + pad),
-                        ylim = c(ymin - pad, ymax + pad), asp = 1,
-                        xaxs = "i", yaxs = "i")
-  # The size of a cell on the device, in inches.
-  usr <- graphics::par("usr")
-  pin <- graphics::par("pin")
-  cell_in <- min(sx / (usr[2L] - usr[1L]) * pin[1L],
-                 sy / (usr[4L] - usr[3L]) * pin[2L])
-
+  g <- list(ncol = ncol, nrow = nrow, xmin = extent[1L], xmax = extent[2L],
+            ymin = extent[3L], ymax = extent[4L])
+  g$sx <- (g$xmax - g$xmin) / ncol
+  g$sy <- (g$ymax - g$ymin) / nrow
+  cell_in <- set_up_picture(g)
   # Column numbers above and row numbers right, every k-th where a label
   # for each would crowd them.
-  col_step <- label_step(sx, graphics::strwidth(ncol - 1, cex = 0.8) * 1.6)
-  row_step <- label_step(sy, graphics::strheight("0", cex = 0.8) * 1.8)
+  col_step <- label_step(g$sx, graphics::strwidth(ncol - 1, cex = 0.8) * 1.6)
+  row_step <- label_step(g$sy, graphics::strheight("0", cex = 0.8) * 1.8)
   cols <- seq(0, ncol - 1, by = col_step)
   rows <- seq(0, nrow - 1, by = row_step)
+  draw_cells(g, cells, cols, rows, cell_in)
+  draw_axes(g, cols, rows, col_step, row_step)
+  draw_cell_numbers(g, cells, centres, cell_in)
+}
 
-  # Cells large enough to tell apart are drawn each, in a checkerboard;
-  # smaller ones as one area ruled at the numbered columns and rows.
+# Opens the picture of grid g, with room around its extent for points just
+# off it, and gives the size of a cell on the device, in inches.
+set_up_picture <- function(g) {
+  graphics::par(mar = c(5.2, 4.6, 5.4, 4.2), mgp = c(2.4, 0.7, 0))
+  graphics::plot.new()
+  # Half a cell, or more.
+  pad <- max(0.04 * (g$xmax - g$xmin), 0.04 * (g$ymax - g$ymin),
+             0.5 * g$sx, 0.5 * g$sy)
+  graphics::plot.window(xlim = c(g$xmin - pad, g$xmax + pad),
+                        ylim = c(g$ymin - pad, g$ymax + pad), asp = 1,
+                        xaxs = "i", yaxs = "i")
+  usr <- graphics::par("usr")
+  pin <- graphics::par("pin")
+  min(g$sx / (usr[2L] - usr[1L]) * pin[1L],
+      g$sy / (usr[4L] - usr[3L]) * pin[2L])
+}
+
+# The cells of grid g, `cell_in` inches wide on the device: those large
+# enough to tell apart each, in a checkerboard; smaller ones as one area
+# ruled at the numbered columns `cols` and rows `rows`. Then the extent's
+# frame.
+draw_cells <- function(g, cells, cols, rows, cell_in) {
   if (cell_in >= 0.08) {
-    left <- xmin + (seq_len(ncol) - 1) * sx
-    top <- ymax - (seq_len(nrow) - 1) * sy
-    graphics::rect(rep(left, nrow), rep(top - sy, each = ncol),
-                   rep(left + sx, nrow), rep(top, each = ncol),
-                   col = grid_colours$fill[(cells %/% ncol + cells %% ncol) %%
-                                             2 + 1],
+    left <- g$xmin + (seq_len(g$ncol) - 1) * g$sx
+    top <- g$ymax - (seq_len(g$nrow) - 1) * g$sy
+    graphics::rect(rep(left, g$nrow), rep(top - g$sy, each = g$ncol),
+                   rep(left + g$sx, g$nrow), rep(top, each = g$ncol),
+                   col = grid_colours$fill[(cells %/% g$ncol +
+                                              cells %% g$ncol) %% 2 + 1],
                    border = grid_colours$border, lwd = 0.5)
   } else {
-    graphics::rect(xmin, ymin, xmax, ymax, col = grid_colours$fill[1L],
-                   border = NA)
-    graphics::segments(xmin + cols * sx, ymin, xmin + cols * sx, ymax,
-                       col = grid_colours$fill[2L])
-    graphics::segments(xmin, ymax - rows * sy, xmax, ymax - rows * sy,
-                       col = grid_colours$fill[2L])
+    graphics::rect(g$xmin, g$ymin, g$xmax, g$ymax,
+                   col = grid_colours$fill[1L], border = NA)
+    graphics::segments(g$xmin + cols * g$sx, g$ymin, g$xmin + cols * g$sx,
+                       g$ymax, col = grid_colours$fill[2L])
+    graphics::segments(g$xmin, g$ymax - rows * g$sy, g$xmax,
+                       g$ymax - rows * g$sy, col = grid_colours$fill[2L])
   }
-  graphics::rect(xmin, ymin, xmax, ymax, border = "black", lwd = 2)
+  graphics::rect(g$xmin, g$ymin, g$xmax, g$ymax, border = "black", lwd = 2)
+}
 
-  # Coordinates below and left.
+# Coordinates below and left, the numbers `cols` of columns above and
+# `rows` of rows right (every `col_step`-th and `row_step`-th), and the
+# title, which says the grid's size and extent.
+draw_axes <- function(g, cols, rows, col_step, row_step) {
   graphics::axis(1, cex.axis = 0.8)
   graphics::axis(2, las = 1, cex.axis = 0.8)
   graphics::title(xlab = "x", ylab = "y")
-  graphics::axis(3, at = xmin + (cols + 0.5) * sx, labels = cols,
+  graphics::axis(3, at = g$xmin + (cols + 0.5) * g$sx, labels = cols,
                  col.axis = grid_colours$numbers, font.axis = 2,
                  cex.axis = 0.8, col = grid_colours$numbers, tcl = -0.3)
-  graphics::axis(4, at = ymax - (rows + 0.5) * sy, labels = rows, las = 1,
-                 col.axis = grid_colours$numbers, font.axis = 2,
+  graphics::axis(4, at = g$ymax - (rows + 0.5) * g$sy, labels = rows,
+                 las = 1, col.axis = grid_colours$numbers, font.axis = 2,
                  cex.axis = 0.8, col = grid_colours$numbers, tcl = -0.3)
   graphics::mtext(if (col_step == 1) "col" else sprintf("col (every %d)",
                                                         col_step),
@@ -76,21 +90,26 @@ draw_grid <- function(ncol, nrow, extent, cells, centres) {
                   side = 4, line = 2.4, col = grid_colours$numbers,
                   cex = 0.8)
   graphics::title(sprintf("%d columns by %d rows over (%s, %s) x (%s, %s)",
-                          as.integer(ncol), as.integer(nrow), format(xmin),
-                          format(xmax), format(ymin), format(ymax)),
+                          as.integer(g$ncol), as.integer(g$nrow),
+                          format(g$xmin), format(g$xmax), format(g$ymin),
+                          format(g$ymax)),
                   line = 3.4, cex.main = 1)
+}
 
-  # Cell numbers at the largest size that fits every cell, if any does.
+# The centres of cells `cell_in` inches wide, where they have room, and
+# the cells' numbers at the largest size that fits every cell, if any does,
+# with a note below that says how cells are numbered.
+draw_cell_numbers <- function(g, cells, centres, cell_in) {
   size <- Filter(function(cex) {
-    graphics::strwidth(max(cells), cex = cex) <= 0.9 * sx &&
-      graphics::strheight("0", cex = cex) <= 0.4 * sy
+    graphics::strwidth(max(cells), cex = cex) <= 0.9 * g$sx &&
+      graphics::strheight("0", cex = cex) <= 0.4 * g$sy
   }, c(0.8, 0.7, 0.6, 0.5))
   if (cell_in >= 0.12) {
     graphics::points(centres[, "x"], centres[, "y"], pch = 19,
                      cex = if (cell_in >= 0.3) 0.5 else 0.25, col = "grey30")
   }
   if (length(size) > 0L) {
-    graphics::text(centres[, "x"], centres[, "y"] + 0.22 * sy, cells,
+    graphics::text(centres[, "x"], centres[, "y"] + 0.22 * g$sy, cells,
                    cex = size[[1L]])
     note <- "cell = row * ncol + col, numbered in each cell"
   } else {

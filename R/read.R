@@ -4,8 +4,8 @@
 #   extents, windows, factors (by   read plain vectors and lists where they
 #   name too), whole numbers,       lie, names included, and report faults
 #   coordinates, choices, flags,    without raising
-#   weights, and grids given whole
-#   as list(dimension =, extent =)
+#   weights, and grid lists,
+#   list(dimension =, extent =)
 #   grid objects (rasters, stars)   grid_object(), below
 #   extent objects (SpatExtent,     extent_object(), below
 #   raster Extent, sf bbox)
@@ -13,24 +13,24 @@
 #   polygons and lines (sf, terra,  read_geometry(), R/read-geometry.R
 #   matrices, lists of rings)
 #   missing arguments, and the      the native layer (src/layer.h); for
-#   arguments after a grid whole    the calls it leaves to R, layer() and
-#                                   call_args(), below
+#   arguments after a grid in       the calls it leaves to R, layer() and
+#   `dimension`                     call_args(), below
 #
 # An exported function hands its routine, itself and its frame to the
 # native layer, layer_call_ (src/layer.h), in one .Call: that reads plain
 # vectors and plain lists where they lie, has grid_object() below read a grid
-# object, moves the arguments given by position after a grid whole into
-# place, and calls the routine. Where the native layer leaves the call to R
-# (an argument missing, an R object among the others, a name after a grid
-# whole, a fault about a grid object) or the routine reports a fault, the
-# function passes what it got to layer(). Faults from either side become
-# errors through R/errors.R's table.
+# object, moves the arguments given by position after a grid in `dimension`
+# into place, and calls the routine. Where the native layer leaves the call
+# to R (an argument missing, an R object among the others, a name after a
+# grid in `dimension`, a fault about a grid object) or the routine reports a
+# fault, the function passes what it got to layer(). Faults from either side
+# become errors through R/errors.R's table.
 
 # The result of `routine` called with the arguments of the function that
 # calls layer(), from its own body, when the native layer has given
 # `result`: NULL, which leaves the call to R, a fault report, or a result
 # that is an R object, returned as it is. Arguments left out take their
-# defaults or are refused, a grid whole in `dimension` stands for the extent
+# defaults or are refused, a grid in `dimension` stands for the extent
 # too, and R objects become the plain vectors the routine reads. Functions
 # whose arguments R always reads call it with a NULL result; a NULL routine
 # gives the arguments so read.
@@ -89,21 +89,60 @@ invoke <- function(routine, v, call, labels = NULL) {
 # points), and `labels`, the names by which faults name what the user passed.
 # `caller` is the frame the function was called from.
 #
-# When `dimension` is a grid whole, `extent` must be left out, and the
-# arguments given by position after the grid move up one place, into the
-# places that `extent` leaves; those the user named keep their places.
+# When `dimension` holds a whole grid (a grid object or a grid list),
+# `extent` must be left out, and the arguments given by position after the
+# grid move up one place, into the places that `extent` leaves; those the
+# user named keep their places.
 call_args <- function(fun, env, call, caller) {
   formals <- formals(fun)
   names <- names(formals)
+  given <- given_args(names, call, caller)
+  values <- list()
+  for (name in c(given$named, given$at)) values[name] <- list(env[[name]])
+  held <- values$dimension
+  in_dimension <- names[1L] == "dimension" && !is.null(held) &&
+    (!is.atomic(held) || is.object(held))
+  read <- if (in_dimension) {
+    grid_in_dimension(values, names, given, call)
+  } else {
+    list(values = values, labels = NULL, object = NULL)
+  }
+  # The second of a pair of points may be left out for a table of points,
+  # and the extent for a grid in `dimension`.
+  kind <- NULL
+  for (k in names(point_pairs)) if (all(point_pairs[[k]] %in% names)) kind <- k
+  pair <- if (!is.null(kind)) point_pairs[[kind]]
+  optional <- c(pair[2L], if (in_dimension) "extent")
+  values <- left_out_args(read$values, formals, optional, env, call)
+  if (in_dimension && is.object(held)) {
+    read_crs(held, values, call)
+  }
+  read <- object_args(values, names, read$labels, read$object, call, env)
+  values <- read$values[names]
+  names(values) <- names
+  labels <- read$labels
+  if (!is.null(pair)) {
+    points <- read_points(values, kind, call)
+    values[pair] <- points[c("a", "b")]
+    values["columns"] <- list(points$columns)
+    labels <- c(labels, points$labels)
+  }
+  list(values = values, labels = labels)
+}
+
+# The arguments of a call as the user gave them, among the function's
+# arguments `names`: `named`, those given by name, and `at`, those given
+# by position, in order, each under the name of the argument it is. A value
+# left empty, as in f(a, , b), is not given; the caller's `...`, in
+# `caller`, is spelt out, each value with the name it was given.
+given_args <- function(names, call, caller) {
   written <- as.list(call)[-1L]
-  # The values that are symbols, by name: "" for a value left empty, as in
-  # f(a, , b), which is not given, and "..." for the caller's dots; NA for
-  # the others.
+  # The values that are symbols, by name: "" for a value left empty and
+  # "..." for the caller's dots; NA for the others.
   symbols <- rep(NA_character_, length(written))
   is_symbol <- vapply(written, is.symbol, NA)
   symbols[is_symbol] <- as.character(written[is_symbol])
   if ("..." %in% symbols) {
-    # The caller's `...` spelt out, each with the name it was given.
     written <- as.list(match.call(function(...) NULL, call,
                                   expand.dots = TRUE, envir = caller))[-1L]
     symbols <- rep(NA_character_, length(written))
@@ -114,47 +153,52 @@ call_args <- function(fun, env, call, caller) {
   named <- names[pmatch(given[!by_position], names, duplicates.ok = TRUE)]
   at <- names[!names %in% named][seq_len(sum(by_position))]
   at <- at[!symbols[by_position] %in% ""]
-  values <- list()
-  for (name in c(named, at)) values[name] <- list(env[[name]])
-  labels <- NULL
-  object <- NULL
-  whole <- names[1L] == "dimension" && !is.null(values$dimension) &&
-    (!is.atomic(values$dimension) || is.object(values$dimension))
-  held <- NULL
-  if (whole) {
-    held <- values$dimension
-    grid <- grid_object(values$dimension, call,
-                        extent = "extent" %in% names)
-    if ("extent" %in% names) {
-      values <- shifted(values, names, named, at, call, grid)
-    }
-    if (is.object(values$dimension)) labels <- object_labels
-    # A grid object says whether its columns go round the globe, and
-    # whether its coordinates are longitude and latitude.
-    if ("wrap" %in% names && is.null(values$wrap)) {
-      values["wrap"] <- list(wraps_round(values$dimension, grid))
-    }
-    if ("lonlat" %in% names) {
-      values["lonlat"] <- list(read_lonlat(values$dimension, values, call))
-    }
-    object <- values$dimension
-    values$dimension <- grid
+  list(named = named, at = at)
+}
+
+# The arguments `values` of a call whose `dimension` holds a whole grid:
+# `dimension` read as the grid list the routines take, the arguments after
+# it moved into place, and what a grid object says of going round the globe
+# and of longitude and latitude. A list of those `values`, the `labels` of
+# the grid object's parts and the `object` itself.
+grid_in_dimension <- function(values, names, given, call) {
+  grid <- grid_object(values$dimension, call,
+                      extent = "extent" %in% names)
+  if ("extent" %in% names) {
+    values <- shifted(values, names, given$named, given$at, call, grid)
   }
-  # The second of a pair of points may be left out for a table of points,
-  # and the extent for a grid whole.
-  kind <- NULL
-  for (k in names(point_pairs)) if (all(point_pairs[[k]] %in% names)) kind <- k
-  pair <- if (!is.null(kind)) point_pairs[[kind]]
-  optional <- c(pair[2L], if (whole) "extent")
+  labels <- if (is.object(values$dimension)) object_labels
+  if ("wrap" %in% names && is.null(values$wrap)) {
+    values["wrap"] <- list(wraps_round(values$dimension, grid))
+  }
+  if ("lonlat" %in% names) {
+    values["lonlat"] <- list(read_lonlat(values$dimension, values, call))
+  }
+  object <- values$dimension
+  values$dimension <- grid
+  list(values = values, labels = labels, object = object)
+}
+
+# `values` with the arguments of `formals` that the user left out: each
+# takes its default, and one without a default is refused, but for those
+# that may be left out, `optional`.
+left_out_args <- function(values, formals, optional, env, call) {
+  names <- names(formals)
   for (name in names[!names %in% c(names(values), optional)]) {
     if (identical(formals[[name]], quote(expr = ))) {
       abort_input("missing", "missing", name, call)
     }
     values[name] <- list(env[[name]])
   }
-  if (is.object(held)) {
-    read_crs(held, values, call)
-  }
+  values
+}
+
+# `values` with the R objects among them read as the plain vectors and
+# lists the routines take: extent objects, polygons and lines, tables of
+# cells, the values of zones, and a grid object as `to`. A list of those
+# `values` and the `labels` of the parts of the objects read, `labels`
+# among them; `object` is the grid object in `dimension`, or NULL.
+object_args <- function(values, names, labels, object, call, env) {
   for (name in names[names %in% c("extent", "region")]) {
     values[name] <- list(extent_object(values[[name]]))
   }
@@ -172,21 +216,13 @@ call_args <- function(fun, env, call, caller) {
     values$to <- grid_object(values$to, call, "to")
     labels <- c(labels, "to$dimension" = "to", "to$extent" = "to")
   }
-  values <- values[names]
-  names(values) <- names
-  if (!is.null(pair)) {
-    points <- read_points(values, kind, call)
-    values[pair] <- points[c("a", "b")]
-    values["columns"] <- list(points$columns)
-    labels <- c(labels, points$labels)
-  }
   list(values = values, labels = labels)
 }
 
-# The arguments given by position after a grid whole, each moved up one
-# place: `values` holds what R matched to each argument, `named` the
+# The arguments given by position after a grid in `dimension`, each moved
+# up one place: `values` holds what R matched to each argument, `named` the
 # arguments the user named and `at` those given by position, in order;
-# `grid` is the grid whole, as the routines read it.
+# `grid` is that grid, as the routines read it.
 shifted <- function(values, names, named, at, call, grid) {
   if ("extent" %in% named) {
     abort_input("grid", "extent", "dimension", call,
@@ -205,7 +241,7 @@ shifted <- function(values, names, named, at, call, grid) {
   out
 }
 
-# A grid whole as the routines read it, list(dimension, extent), from a
+# A grid list as the routines read it, list(dimension, extent), from a
 # raster, stars object or plain list (which stays as it is); NULL when x is
 # a plain vector. Without `extent`, a SpatRaster may give its dimension
 # alone, which is all that the functions without an extent read.
@@ -231,7 +267,7 @@ grid_object <- function(x, call, argument = "dimension", extent = TRUE) {
   if (inherits(x, "stars")) {
     return(stars_grid(x, fault))
   }
-  fault(if (argument == "to") "whole" else "object")
+  fault(if (argument == "to") "not_grid" else "object")
 }
 
 # The grid of a terra SpatRaster: list(dimension, extent), or, without

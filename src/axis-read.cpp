@@ -17,7 +17,7 @@ SEXP axis_centres_(SEXP n, SEXP range) {
   double max;
   if (!read_count(n, "n", 0, &count, &fault) ||
       !read_range(range, "range", false, &min, &max, &fault) ||
-      !read_room(count, 8.0 * count, "count", "n", n, &fault)) {
+      !read_room<Kind::count>(count, 8.0 * count, "n", n, &fault)) {
     return fault_report(fault);
   }
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(count)));

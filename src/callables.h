@@ -8,8 +8,9 @@
 // R_GetCCallable and inst/include/kelbim.h: each runs its routine and
 // returns the routine's result, or, where the routine reports a bad
 // argument, raises the kelbim_error that R's function of the same name
-// raises, naming the argument, as a call of kelbim_NAME(). They never
-// return a fault report. Registered as C callables, not exported.
+// raises, naming the argument, as a call of kelbim_NAME(), which kelbim.h's
+// functions stop under R_UnwindProtect() and return to their callers as
+// the error's token. They never return a fault report. Registered as C callables, not exported.
 extern "C" {
 
 SEXP callable_row_from_y(SEXP dimension, SEXP extent, SEXP y);

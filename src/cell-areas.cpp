@@ -1,7 +1,7 @@
 #include "exact.h"
 
 #include "cell-areas.h"
-#include "grid-lines.h"
+#include "grid-borders.h"
 #include "read.h"
 #include "result.h"
 
@@ -232,8 +232,8 @@ double row_area(const Constants &k, double south, double north,
 } // namespace
 
 void row_areas(const Grid &g, bool lonlat, double *area) {
-  const Lines xl = x_lines(g);
-  const Lines yl = y_lines(g);
+  const Borders xl = x_borders(g);
+  const Borders yl = y_borders(g);
   const R_xlen_t nrow = g.nrow;
   if (!lonlat) {
     const double cell = rounded(xl.step * yl.step);
@@ -241,10 +241,10 @@ void row_areas(const Grid &g, bool lonlat, double *area) {
     return;
   }
   const Constants k = constants();
-  // Row r lies between row lines r and r + 1, kept negated (grid-lines.h).
-  double north = -line(yl, 0);
+  // Row r lies between row borders r and r + 1, kept negated (grid-borders.h).
+  double north = -border(yl, 0);
   for (R_xlen_t r = 0; r < nrow; r++) {
-    const double south = -line(yl, static_cast<double>(r + 1));
+    const double south = -border(yl, static_cast<double>(r + 1));
     area[r] = row_area(k, south, north, xl.step);
     north = south;
   }
@@ -257,9 +257,9 @@ SEXP cell_areas_(SEXP dimension, SEXP extent, SEXP lonlat) {
   Grid g;
   bool spherical;
   if (!read_grid(dimension, extent, &g, &fault) ||
-      !read_room(static_cast<double>(g.ncol) * g.nrow,
-                 8.0 * g.ncol * g.nrow, "dimension", "dimension", dimension,
-                 &fault) ||
+      !read_room<Kind::dimension>(static_cast<double>(g.ncol) * g.nrow,
+                                  8.0 * g.ncol * g.nrow, "dimension",
+                                  dimension, &fault) ||
       !read_flag(lonlat, "lonlat", &spherical, &fault) ||
       (spherical && !read_latitudes(g, &fault))) {
     return fault_report(fault);

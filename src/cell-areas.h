@@ -13,8 +13,8 @@
 //   (xmax - xmin) / ncol and (ymax - ymin) / nrow, the product rounded
 //   once; the same for every row;
 // - longitude/latitude (lonlat true): the area in square metres on the
-//   WGS84 ellipsoid of the quadrangle between the row's two lines, as
-//   grid-lines.h places them (ymax - k * step, but for the extent's own
+//   WGS84 ellipsoid of the quadrangle between the row's two borders, as
+//   grid-borders.h places them (ymax - k * step, but for the extent's own
 //   bounds), and two meridians the column step apart. Within half a unit in
 //   the last place and a hair of the exact area of those doubles, and the
 //   same bits on every platform: no libm function is called.

@@ -38,10 +38,10 @@ SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
   double outside;
   if (!read_grid(dimension, extent, &g, &fault) ||
       !read_countable(g, &fault) ||
-      !read_room(static_cast<double>(g.ncol) * g.nrow,
-                 8.0 * g.ncol * g.nrow, "dimension", "dimension", dimension,
-                 &fault) ||
-      !read_points(x, "x", y, "y", columns, false, &vx, &vy, &fault) ||
+      !read_room<Kind::dimension>(static_cast<double>(g.ncol) * g.nrow,
+                                  8.0 * g.ncol * g.nrow, "dimension",
+                                  dimension, &fault) ||
+      !read_point_columns(x, "x", y, "y", columns, false, &vx, &vy, &fault) ||
       !read_weights(w, "w", pair_length(vx, vy), &vw, &weighted, &fault) ||
       !read_counts(counts, "counts", g, weighted, &vc, &outside, &added_to,
                    &fault)) {

@@ -72,7 +72,7 @@ SEXP cell_from_xy_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP columns) {
   Values vy;
   if (!read_grid(dimension, extent, &g, &fault) ||
       !read_countable(g, &fault) ||
-      !read_points(x, "x", y, "y", columns, false, &vx, &vy, &fault)) {
+      !read_point_columns(x, "x", y, "y", columns, false, &vx, &vy, &fault)) {
     return fault_report(fault);
   }
   return map_pairs(vx, vy, cell_of_point(g));
@@ -85,7 +85,8 @@ SEXP cell_from_rowcol_(SEXP dimension, SEXP row, SEXP col, SEXP columns) {
   Values vc;
   if (!read_grid_dimension(dimension, &g, &fault) ||
       !read_countable(g, &fault) ||
-      !read_points(row, "row", col, "col", columns, true, &vr, &vc, &fault)) {
+      !read_point_columns(row, "row", col, "col", columns, true, &vr, &vc,
+                          &fault)) {
     return fault_report(fault);
   }
   const double rows = static_cast<double>(g.nrow);

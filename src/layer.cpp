@@ -142,12 +142,13 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
   const bool gridded = named(formals, "dimension");
   const bool object = gridded && OBJECT(values[0]);
   if (!object && !plain(values[0])) return R_NilValue;
-  const bool whole = gridded && (object || TYPEOF(values[0]) == VECSXP);
-  // A grid whole stands for the extent too: the arguments given by position
-  // after it move up one place, into the places the extent leaves, which R
-  // has not done. Any other call R has matched already.
+  const bool grid_in_dimension =
+      gridded && (object || TYPEOF(values[0]) == VECSXP);
+  // A grid in `dimension` stands for the extent too: the arguments given by
+  // position after it move up one place, into the places the extent leaves,
+  // which R has not done. Any other call R has matched already.
   const bool extent = n > 1 && named(CDR(formals), "extent");
-  const bool shifts = whole && extent;
+  const bool shifts = grid_in_dimension && extent;
   int given = n;
   if (shifts) {
     given = given_by_position(call_of(env));

@@ -9,7 +9,7 @@
 // registered routine, as R holds it. It calls the routine with the values
 // of fun's arguments in order, each evaluated as R evaluates an argument, a
 // default for one not given; a routine of points takes NULL, the columns of
-// no table, last. A grid given whole as `dimension` stands for the extent
+// no table, last. A whole grid given as `dimension` stands for the extent
 // too: NULL takes the extent's place, and the values given by position after
 // the grid move up one place into the places it leaves. A grid object given
 // as `dimension` is read by R's grid_object(), called in `env`, and, where
@@ -20,8 +20,9 @@
 //
 // It returns the routine's result, a fault report among them, or NULL when
 // the arguments are R's to read: one missing that has no default, an R
-// object or an unevaluated expression among them, or, after a grid whole,
-// one named, left empty or passed on in `...`, or too many; and when the
+// object or an unevaluated expression among them, or, after a grid in
+// `dimension`, one named, left empty or passed on in `...`, or too many;
+// and when the
 // routine reports a fault about a grid that R read from an object, which R
 // reads again to name the object in it.
 // Registered, not exported.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "grid-lines.h"
+#include "grid-borders.h"
 #include "lines.h"
 #include "orient.h"
 #include "read.h"
@@ -20,16 +20,16 @@ struct Place {
 };
 
 // The cells of a segment from a to b on a grid, in the order it reaches
-// them. The cells are bounded by the grid's lines, those of polygons and
-// regions (grid-lines.h), with the tie rule on them: a point on an inner
-// line belongs to the cell below it and right of it, the extent's edges to
-// the cells along them. Where the segment crosses a line is decided
-// exactly, by the side of the segment's line on which the line's points
+// them. The cells are bounded by the grid's borders, those of polygons and
+// regions (grid-borders.h), with the tie rule on them: a point on an inner
+// border belongs to the cell below it and right of it, the extent's edges to
+// the cells along them. Where the segment crosses a border is decided
+// exactly, by the side of the segment's line on which the border's points
 // lie, so a segment through a corner of cells passes through that very
 // point.
 class Segment {
 public:
-  Segment(const GridLines &l, double ax, double ay, double bx, double by)
+  Segment(const GridBorders &l, double ax, double ay, double bx, double by)
       : l_(l), ax_(ax), ay_(ay), bx_(bx), by_(by), dx_(sign_of(bx - ax)),
         dy_(sign_of(by - ay)) {}
 
@@ -43,7 +43,7 @@ public:
     const int64_t last_col = l_.ncol - 1;
     for (;;) {
       f(r, c);
-      // The lines ahead, and whether the segment crosses them before b.
+      // The borders ahead, and whether the segment crosses them before b.
       const double X = dx_ > 0 ? l_.x(c + 1) : l_.x(c);
       const double Y = dy_ > 0 ? l_.y(r) : l_.y(r + 1);
       const bool across =
@@ -74,7 +74,7 @@ public:
   }
 
 private:
-  const GridLines &l_;
+  const GridBorders &l_;
   double ax_, ay_, bx_, by_;
   int dx_, dy_;
 
@@ -151,7 +151,7 @@ private:
 // f(line, cell) for the cells of each line, in order, a cell never twice
 // in a row within a line.
 template <typename F> void line_cells(const Grid &g, const Rings &p, F f) {
-  const GridLines l = grid_lines(g);
+  const GridBorders l = grid_borders(g);
   const double width = static_cast<double>(g.ncol);
   double previous = -1;
   for (R_xlen_t i = 0; i < p.rings; i++) {
@@ -190,7 +190,7 @@ SEXP cells_along_lines_(SEXP dimension, SEXP extent, SEXP lines) {
   R_xlen_t count = 0;
   line_cells(g, p, [&](int, double) { count++; });
   const double rows = static_cast<double>(count);
-  if (!read_room(rows, rows * 12, "lines", "lines", lines, &fault)) {
+  if (!read_room<Kind::lines>(rows, rows * 12, "lines", lines, &fault)) {
     return fault_report(fault);
   }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));

@@ -46,12 +46,8 @@ SEXP cell_from_cell_(SEXP dimension, SEXP extent, SEXP cell, SEXP to) {
   if (!read_grid(dimension, extent, &from, &fault) ||
       !read_countable(from, &fault) ||
       !read_whole(cell, "cell", &v, &fault) ||
-      !read_whole_grid(to, "to", to_parts, &onto, &fault) ||
-      !read_lines(onto, &fault)) {
-    return fault_report(fault);
-  }
-  if (!read_countable(onto, &fault)) {
-    fault.argument = "to";
+      !read_grid_list(to, "to", to_parts, &onto, &fault) ||
+      !read_borders(onto, &fault) || !read_countable(onto, &fault)) {
     return fault_report(fault);
   }
   // The centre of each cell of `from`, placed on `to` as cell_from_xy_
@@ -92,8 +88,10 @@ SEXP aggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
   // Blocks that reach past the largest double make no grid.
   if (!R_finite(xmax) || !R_finite(ymin)) {
     const bool x = !R_finite(xmax);
-    const Fault fault = {"fact", "bound", "fact", x ? "xmax" : "ymin",
-                         fact, 0, x ? xmax : ymin, 0};
+    Fault fault;
+    fail<Kind::fact, Problem::bound>(&fault, "fact", fact)
+        .other(x ? "xmax" : "ymin")
+        .value(x ? xmax : ymin);
     return fault_report(fault);
   }
   return grid_vector(static_cast<double>(ncol), static_cast<double>(nrow),

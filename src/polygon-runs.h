@@ -13,7 +13,7 @@
 #include <new>
 #include <vector>
 
-#include "grid-lines.h"
+#include "grid-borders.h"
 #include "orient.h"
 #include "read.h"
 #include "wide.h"
@@ -173,7 +173,7 @@ inline double meet(double lx, double ly, double hx, double hy, double v) {
 // fractions are the bits they would be at a scale of 1. An axis whose
 // bounds and step are 0 or of magnitudes within [2^-300, 2^301), where
 // nothing can overflow or underflow, keeps its scale of 1.
-double area_scale(const Lines &l) {
+double area_scale(const Borders &l) {
   const auto within = [](double v) {
     int k;
     frexp(v, &k);
@@ -188,19 +188,70 @@ double area_scale(const Lines &l) {
 // What runs of cells carry where no fraction is asked for.
 using NoFraction = double (*)(int64_t);
 
-// The cells of one feature, row by row from the top: calls out(row, c0,
-// c1, fraction) for each run of its cells, in order, where fraction(c) is
-// the part of cell c covered (under rule_fraction).
-class Feature {
+// The frame that areas are computed in (area_scale()), and where the
+// edges of polygons lie in it.
+class AreaFrame {
 public:
-  Feature(const GridLines &l, Rule rule, bool areas, Scratch *s)
-      : l_(l), rule_(rule), areas_(areas), s_(*s), sx_(area_scale(l.xl)),
-        sy_(area_scale(l.yl)), span_(ldexp(l.xl.step * sx_, 26)),
-        reach_(ldexp(1.0, 400)) {}
+  explicit AreaFrame(const GridBorders &l)
+      : l_(l), sx_(area_scale(l.xl)), sy_(area_scale(l.yl)),
+        span_(ldexp(l.xl.step * sx_, 26)), reach_(ldexp(1.0, 400)) {}
 
-  // Reads rings i0 to i1 - 1.
-  void rings(const Rings &p, R_xlen_t i0, R_xlen_t i1) {
-    s_.edges.clear();
+  // An edge is far where it is more than 2^26 cells wide, or a coordinate
+  // lies beyond 2^400 in the frame of areas: its x at a y in doubles could
+  // then be off by more than 2^-25 of a cell, or a product overflow. A far
+  // edge's x is computed in whole numbers, rounded once.
+  bool far(const Edge &e) const {
+    const double lx = fx(e.lx);
+    const double hx = fx(e.hx);
+    return !(fabs(lx) <= reach_ && fabs(hx) <= reach_ &&
+             fabs(fy(e.ly)) <= reach_ && fabs(fy(e.hy)) <= reach_ &&
+             fabs(hx - lx) <= span_);
+  }
+
+  // x and y in the frame of areas, each product rounded on its own: it is
+  // exact but where it underflows.
+  double fx(double v) const { return rounded(v * sx_); }
+  double fy(double v) const { return rounded(v * sy_); }
+  // Column border k and row border k in that frame.
+  double area_x(int64_t k) const { return fx(l_.x(k)); }
+  double area_y(int64_t k) const { return fy(l_.y(k)); }
+  // The scale of x.
+  double sx() const { return sx_; }
+
+  // The x of an edge at y = v, not horizontal: that of a far edge in the
+  // grid's frame, rounded once, and that of another in the frame of areas.
+  double edge_x(const Edge &e, double v) const {
+    if (!e.far) {
+      return meet(fx(e.lx), fy(e.ly), fx(e.hx), fy(e.hy), fy(v));
+    }
+    if (v == e.ly || e.lx == e.hx) return e.lx;
+    if (v == e.hy) return e.hx;
+    return wide_meet(e.lx, e.ly, e.hx, e.hy, v);
+  }
+  // The same in the grid's frame, for guesses.
+  double guess_x(const Edge &e, double v) const {
+    return e.far ? edge_x(e, v) : edge_x(e, v) / sx_;
+  }
+
+private:
+  const GridBorders &l_;
+  double sx_, sy_; // the scales of x and y
+  double span_;    // in that frame, the widest edge that is not far
+  double reach_;   // and the farthest coordinate
+};
+
+// The first pass over a feature: its edges, each going up, with the rows
+// whose centres (or, but under rule_centre, whose bands) it reaches, in
+// `edges`; an edge gone over again the other way taken out with it.
+class FeatureEdges {
+public:
+  FeatureEdges(const GridBorders &l, const AreaFrame &frame, Rule rule,
+               std::vector<Edge> *edges)
+      : l_(l), frame_(frame), rule_(rule), edges_(*edges) {}
+
+  // Reads rings i0 to i1 - 1; false when they bound nothing.
+  bool rings(const Rings &p, R_xlen_t i0, R_xlen_t i1) {
+    edges_.clear();
     xlo_ = INFINITY;
     xhi_ = -INFINITY;
     for (R_xlen_t i = i0; i < i1; i++) {
@@ -212,25 +263,235 @@ public:
         add_edge(p.x[k], p.y[k], p.x[n], p.y[n], sign);
       }
     }
-  }
-
-  template <typename Out> void scan(Out out) {
-    std::vector<Edge> &edges = s_.edges;
-    if (edges.empty()) return;
-    std::sort(edges.begin(), edges.end(), edge_before);
+    if (edges_.empty()) return false;
+    std::sort(edges_.begin(), edges_.end(), edge_before);
     // An edge gone over again the other way, as by a spike out and back,
     // bounds nothing: the two leave no area and no interior to touch.
     // Sorted, the two lie side by side.
     size_t kept = 0;
-    for (const Edge &e : edges) {
-      if (kept > 0 && opposite(edges[kept - 1], e)) {
+    for (const Edge &e : edges_) {
+      if (kept > 0 && opposite(edges_[kept - 1], e)) {
         kept--;
       } else {
-        edges[kept++] = e;
+        edges_[kept++] = e;
       }
     }
-    edges.resize(kept);
-    if (edges.empty()) return;
+    edges_.resize(kept);
+    return !edges_.empty();
+  }
+
+  // The feature's x range.
+  double xlo() const { return xlo_; }
+  double xhi() const { return xhi_; }
+
+private:
+  const GridBorders &l_;
+  const AreaFrame &frame_;
+  Rule rule_;
+  std::vector<Edge> &edges_;
+  double xlo_, xhi_;
+
+  void add_edge(double ax, double ay, double bx, double by, double sign) {
+    if (ax == bx && ay == by) return;
+    xlo_ = std::min(xlo_, std::min(ax, bx));
+    xhi_ = std::max(xhi_, std::max(ax, bx));
+    Edge e = ay < by || (ay == by && ax < bx)
+                 ? Edge{ax, ay, bx, by, sign, 0, 0, false}
+                 : Edge{bx, by, ax, ay, -sign, 0, 0, false};
+    e.far = frame_.far(e);
+    const int64_t last = l_.nrow - 1;
+    // Rows whose centre line the edge crosses: ly < centre <= hy.
+    int64_t first = search(0, last, l_.row_guess(e.hy), [&](int64_t r) {
+      return l_.centre_y(r) <= e.hy;
+    });
+    int64_t end = search(0, last, l_.row_guess(e.ly), [&](int64_t r) {
+      return l_.centre_y(r) <= e.ly;
+    });
+    if (rule_ != rule_centre) {
+      // Rows whose open band the edge meets: border r + 1 < hy, border r > ly.
+      first = std::min(first, search(0, last, l_.row_guess(e.hy) - 1,
+                                     [&](int64_t r) { return l_.y(r + 1) < e.hy; }));
+      end = std::max(end, search(0, last, l_.row_guess(e.ly),
+                                 [&](int64_t r) { return l_.y(r) <= e.ly; }));
+    }
+    if (first > end - 1) return;
+    e.first = first;
+    e.last = end - 1;
+    edges_.push_back(e);
+  }
+
+};
+
+// The last pass over a row of a feature, under rule_fraction: the areas of
+// the cells of columns f0 to f1 that its edges pass through, in `slots`,
+// one per column and one more, which takes what lies right of them.
+class RowAreas {
+public:
+  RowAreas(const GridBorders &l, const AreaFrame &frame,
+           std::vector<Slot> *slots)
+      : l_(l), frame_(frame), slots_(*slots) {}
+
+  // Makes room for the columns f0 to f1.
+  void columns(int64_t f0, int64_t f1) {
+    f0_ = f0;
+    f1_ = f1;
+    const size_t n = static_cast<size_t>(std::max<int64_t>(f1_ - f0_ + 2, 1));
+    slots_.assign(n, Slot{0, 0, false});
+  }
+
+  // Marks the columns c0 to c1 as those of cells an edge passes through.
+  void boundary(int64_t c0, int64_t c1) {
+    for (int64_t c = c0; c <= c1; c++) slots_[c - f0_].boundary = true;
+  }
+
+  // Adds the piece of edge e, not horizontal, within the band from y0 up to
+  // y1, whose ends are at x = xl on the left and x = xr on the right
+  // (AreaFrame::edge_x()'s frame).
+  void piece(const Edge &e, double xl, double xr, double y0, double y1) {
+    if (f0_ > f1_) return;
+    const double ya = e.hx < e.lx ? y1 : y0;
+    const double yb = e.hx < e.lx ? y0 : y1;
+    if (e.far) {
+      far_piece(e, xl, ya, xr, yb);
+    } else {
+      accumulate(xl, frame_.fy(ya), xr, frame_.fy(yb), e.sign);
+    }
+  }
+
+  // The area of each cell of the row within the feature that an edge
+  // passes through, in its partial; the others are covered whole or not at
+  // all, and their fraction is never asked for.
+  void areas_of_row() {
+    const int64_t n = f1_ - f0_ + 1;
+    double spans = slots_[static_cast<size_t>(n)].cover;
+    for (int64_t c = n - 1; c >= 0; c--) {
+      Slot &s = slots_[static_cast<size_t>(c)];
+      if (s.boundary) {
+        const double width =
+            frame_.area_x(f0_ + c + 1) - frame_.area_x(f0_ + c);
+        s.partial += rounded(width * spans);
+      }
+      spans += s.cover;
+    }
+  }
+
+  // The part of cell c covered, in the row whose height, in the frame of
+  // areas, is `height`: 1 for a cell that no edge passes through.
+  double fraction(int64_t c, double height) const {
+    const size_t i = static_cast<size_t>(c - f0_);
+    if (!slots_[i].boundary) return 1.0;
+    const double width = frame_.area_x(c + 1) - frame_.area_x(c);
+    const double f = slots_[i].partial / rounded(width * height);
+    // Positive overlap is decided exactly; rounding may not say so.
+    return f > 1 ? 1.0 : (f > 0 ? f : DBL_MIN);
+  }
+
+  void clear_row() {
+    std::fill(slots_.begin(), slots_.end(), Slot{0, 0, false});
+  }
+
+private:
+  const GridBorders &l_;
+  const AreaFrame &frame_;
+  std::vector<Slot> &slots_;
+  int64_t f0_ = 0, f1_ = -1; // the columns the feature may reach
+
+  // A piece of a far edge within a row's band, from (xa, ya) to (xb, yb) in
+  // the grid's frame, xa <= xb, with its ends anywhere: cut where it crosses
+  // the outer borders of the feature's columns, so that what accumulate()
+  // takes lies within them. What lies left of them adds nothing; what lies
+  // right of them adds its height to the slot right of them, as it would
+  // in accumulate().
+  void far_piece(const Edge &e, double xa, double ya, double xb, double yb) {
+    const double x0 = l_.x(f0_);
+    const double x1 = l_.x(f1_ + 1);
+    Slot &right = slots_[static_cast<size_t>(f1_ - f0_ + 1)];
+    if (xb < x0) return;
+    if (xa >= x1) {
+      right.cover += e.sign * fabs(frame_.fy(yb) - frame_.fy(ya));
+      return;
+    }
+    // Where the edge, not vertical here, meets x = u, rounded once.
+    const auto y_at = [&](double u) {
+      return wide_meet(e.ly, e.lx, e.hy, e.hx, u);
+    };
+    if (xa < x0) {
+      ya = y_at(x0);
+      xa = x0;
+    }
+    if (xb > x1) {
+      const double y = y_at(x1);
+      right.cover += e.sign * fabs(frame_.fy(yb) - frame_.fy(y));
+      xb = x1;
+      yb = y;
+    }
+    accumulate(frame_.fx(xa), frame_.fy(ya), frame_.fx(xb), frame_.fy(yb),
+               e.sign);
+  }
+
+  // Adds a piece of an edge within a row's band, from (xa, ya) to (xb, yb)
+  // with xa <= xb in the frame of areas, to the areas of the row's cells:
+  // each column it crosses gets the area between the piece and the
+  // column's left border, and the height it spans, which the columns left of
+  // it get whole.
+  void accumulate(double xa, double ya, double xb, double yb, double sign) {
+    const int64_t n = f1_ - f0_ + 1; // the slot right of the feature's columns
+    const auto slot = [&](double x) -> int64_t {
+      if (x < frame_.area_x(f0_)) return -1;
+      if (x >= frame_.area_x(f1_ + 1)) return n;
+      int64_t c =
+          static_cast<int64_t>(floor(l_.col_guess(x / frame_.sx()))) - f0_;
+      c = std::min(std::max(c, int64_t{0}), n - 1);
+      while (c > 0 && x < frame_.area_x(f0_ + c)) c--;
+      while (c < n - 1 && x >= frame_.area_x(f0_ + c + 1)) c++;
+      return c;
+    };
+    const int64_t ca = slot(xa);
+    const int64_t cb = slot(xb);
+    double x = xa;
+    double y = ya;
+    for (int64_t c = ca; c <= cb; c++) {
+      double nx = xb;
+      double ny = yb;
+      if (c < cb) {
+        nx = frame_.area_x(f0_ + c + 1);
+        ny = ya + rounded((nx - xa) * (yb - ya)) / (xb - xa);
+      }
+      if (c >= 0) {
+        const double h = sign * fabs(ny - y);
+        const size_t i = static_cast<size_t>(c);
+        if (c < n) {
+          const double mid = rounded((x + nx) * 0.5) - frame_.area_x(f0_ + c);
+          slots_[i].partial += rounded(h * mid);
+        }
+        slots_[i].cover += h;
+      }
+      x = nx;
+      y = ny;
+    }
+  }
+};
+
+// The cells of one feature, row by row from the top: calls out(row, c0,
+// c1, fraction) for each run of its cells, in order, where fraction(c) is
+// the part of cell c covered (under rule_fraction). Its edges are read
+// first (FeatureEdges), then followed down the rows, which give the runs,
+// and, under rule_fraction, the areas of the cells they pass through
+// (RowAreas).
+class Feature {
+public:
+  Feature(const GridBorders &l, Rule rule, bool areas, Scratch *s)
+      : l_(l), rule_(rule), areas_(areas), s_(*s), frame_(l),
+        edges_(l, frame_, rule, &s->edges), row_areas_(l, frame_, &s->slots) {}
+
+  // Reads rings i0 to i1 - 1.
+  void rings(const Rings &p, R_xlen_t i0, R_xlen_t i1) {
+    bounds_ = edges_.rings(p, i0, i1);
+  }
+
+  template <typename Out> void scan(Out out) {
+    if (!bounds_) return;
+    const std::vector<Edge> &edges = s_.edges;
     int64_t bottom = -1;
     for (const Edge &e : edges) bottom = std::max(bottom, e.last);
     if (rule_ != rule_centre) columns();
@@ -250,92 +511,27 @@ public:
   }
 
 private:
-  const GridLines &l_;
+  const GridBorders &l_;
   Rule rule_;
   bool areas_;
   Scratch &s_;
-  double xlo_, xhi_;  // the feature's x range
-  int64_t f0_, f1_;   // the columns it may reach
-  double sx_, sy_;    // the frame of areas (area_scale())
-  double span_;       // in that frame, the widest edge that is not far
-  double reach_;      // and the farthest coordinate
+  AreaFrame frame_;
+  FeatureEdges edges_;
+  RowAreas row_areas_;
+  bool bounds_ = false; // whether the feature has edges that bound
+  int64_t f0_, f1_;     // the columns it may reach
 
-  // An edge is far where it is more than 2^26 cells wide, or a coordinate
-  // lies beyond 2^400 in the frame of areas: its x at a y in doubles could
-  // then be off by more than 2^-25 of a cell, or a product overflow. A far
-  // edge's x is computed in whole numbers, rounded once.
-  bool far(const Edge &e) const {
-    const double lx = fx(e.lx);
-    const double hx = fx(e.hx);
-    return !(fabs(lx) <= reach_ && fabs(hx) <= reach_ &&
-             fabs(fy(e.ly)) <= reach_ && fabs(fy(e.hy)) <= reach_ &&
-             fabs(hx - lx) <= span_);
-  }
-
-  // x and y in the frame of areas, each product rounded on its own: it is
-  // exact but where it underflows.
-  double fx(double v) const { return rounded(v * sx_); }
-  double fy(double v) const { return rounded(v * sy_); }
-  // Column line k and row line k in that frame.
-  double area_x(int64_t k) const { return fx(l_.x(k)); }
-  double area_y(int64_t k) const { return fy(l_.y(k)); }
-
-  // The x of an edge at y = v, not horizontal: that of a far edge in the
-  // grid's frame, rounded once, and that of another in the frame of areas.
-  double edge_x(const Edge &e, double v) const {
-    if (!e.far) {
-      return meet(fx(e.lx), fy(e.ly), fx(e.hx), fy(e.hy), fy(v));
-    }
-    if (v == e.ly || e.lx == e.hx) return e.lx;
-    if (v == e.hy) return e.hx;
-    return wide_meet(e.lx, e.ly, e.hx, e.hy, v);
-  }
-  // The same in the grid's frame, for guesses.
-  double guess_x(const Edge &e, double v) const {
-    return e.far ? edge_x(e, v) : edge_x(e, v) / sx_;
-  }
-
-  void add_edge(double ax, double ay, double bx, double by, double sign) {
-    if (ax == bx && ay == by) return;
-    xlo_ = std::min(xlo_, std::min(ax, bx));
-    xhi_ = std::max(xhi_, std::max(ax, bx));
-    Edge e = ay < by || (ay == by && ax < bx)
-                 ? Edge{ax, ay, bx, by, sign, 0, 0, false}
-                 : Edge{bx, by, ax, ay, -sign, 0, 0, false};
-    e.far = far(e);
-    const int64_t last = l_.nrow - 1;
-    // Rows whose centre line the edge crosses: ly < centre <= hy.
-    int64_t first = search(0, last, l_.row_guess(e.hy), [&](int64_t r) {
-      return l_.centre_y(r) <= e.hy;
-    });
-    int64_t end = search(0, last, l_.row_guess(e.ly), [&](int64_t r) {
-      return l_.centre_y(r) <= e.ly;
-    });
-    if (rule_ != rule_centre) {
-      // Rows whose open band the edge meets: line r + 1 < hy, line r > ly.
-      first = std::min(first, search(0, last, l_.row_guess(e.hy) - 1,
-                                     [&](int64_t r) { return l_.y(r + 1) < e.hy; }));
-      end = std::max(end, search(0, last, l_.row_guess(e.ly),
-                                 [&](int64_t r) { return l_.y(r) <= e.ly; }));
-    }
-    if (first > end - 1) return;
-    e.first = first;
-    e.last = end - 1;
-    s_.edges.push_back(e);
-  }
-
-  // The columns the feature may reach, f0_ to f1_, and the space for the
-  // areas of a row of them and one more, which takes what lies right of
-  // the feature's columns.
+  // The columns the feature may reach, f0_ to f1_, and, under
+  // rule_fraction, the room for the areas of a row of them.
   void columns() {
     const int64_t last = l_.ncol - 1;
-    f0_ = search(0, last, l_.col_guess(xlo_) - 1,
-                 [&](int64_t c) { return l_.x(c + 1) > xlo_; });
-    f1_ = search(0, last, l_.col_guess(xhi_),
-                 [&](int64_t c) { return l_.x(c) >= xhi_; }) - 1;
-    if (!areas_) return;
-    const size_t n = static_cast<size_t>(std::max<int64_t>(f1_ - f0_ + 2, 1));
-    s_.slots.assign(n, Slot{0, 0, false});
+    const double xlo = edges_.xlo();
+    const double xhi = edges_.xhi();
+    f0_ = search(0, last, l_.col_guess(xlo) - 1,
+                 [&](int64_t c) { return l_.x(c + 1) > xlo; });
+    f1_ = search(0, last, l_.col_guess(xhi),
+                 [&](int64_t c) { return l_.x(c) >= xhi; }) - 1;
+    if (areas_) row_areas_.columns(f0_, f1_);
   }
 
   template <typename Out> void row(int64_t r, Out out) {
@@ -361,24 +557,19 @@ private:
       if (c0 <= c1) s_.runs.push_back({c0, c1});
     }
     if (s_.runs.empty()) {
-      if (areas_) clear_row();
+      if (areas_) row_areas_.clear_row();
       return;
     }
     std::sort(s_.runs.begin(), s_.runs.end(),
               [](const Run &a, const Run &b) { return a.c0 < b.c0; });
     if (areas_) {
-      areas_of_row();
-      const double height = area_y(r) - area_y(r + 1);
+      row_areas_.areas_of_row();
+      const double height = frame_.area_y(r) - frame_.area_y(r + 1);
       const auto fraction = [&](int64_t c) {
-        const size_t i = static_cast<size_t>(c - f0_);
-        if (!s_.slots[i].boundary) return 1.0;
-        const double f =
-            s_.slots[i].partial / rounded((area_x(c + 1) - area_x(c)) * height);
-        // Positive overlap is decided exactly; rounding may not say so.
-        return f > 1 ? 1.0 : (f > 0 ? f : DBL_MIN);
+        return row_areas_.fraction(c, height);
       };
       merged(r, out, fraction);
-      clear_row();
+      row_areas_.clear_row();
     } else {
       merged(r, out, NoFraction{});
     }
@@ -406,7 +597,7 @@ private:
   // centres on the boundary. ncol when there is none.
   int64_t crossing(const Edge &e, double yc) const {
     return search(0, l_.ncol - 1,
-                  (guess_x(e, yc) - l_.cols.base) / l_.xl.step, [&](int64_t c) {
+                  (frame_.guess_x(e, yc) - l_.cols.base) / l_.xl.step, [&](int64_t c) {
                     return edge_side(e, l_.centre_x(c), yc) <= 0;
                   });
   }
@@ -434,121 +625,18 @@ private:
     const int64_t last = l_.ncol - 1;
     // The piece's ends, x at ul and ur (edge_x()'s frame), and the same in
     // the grid's frame for guesses.
-    const double xl = horizontal ? e.lx : edge_x(e, ul);
-    const double xr = horizontal ? e.hx : edge_x(e, ur);
-    const double scale = horizontal || e.far ? 1 : sx_;
+    const double xl = horizontal ? e.lx : frame_.edge_x(e, ul);
+    const double xr = horizontal ? e.hx : frame_.edge_x(e, ur);
+    const double scale = horizontal || e.far ? 1 : frame_.sx();
     const int64_t c0 = search(0, last, l_.col_guess(xl / scale) - 1,
                               [&](int64_t c) { return left_below(l_.x(c + 1)); });
     const int64_t c1 = search(0, last, l_.col_guess(xr / scale),
                               [&](int64_t c) { return !right_above(l_.x(c)); }) - 1;
     if (c0 <= c1) {
       s_.runs.push_back({c0, c1});
-      if (areas_) {
-        for (int64_t c = c0; c <= c1; c++) s_.slots[c - f0_].boundary = true;
-      }
+      if (areas_) row_areas_.boundary(c0, c1);
     }
-    if (areas_ && !horizontal && f0_ <= f1_) {
-      const double ya = e.hx < e.lx ? y1 : y0;
-      const double yb = e.hx < e.lx ? y0 : y1;
-      if (e.far) {
-        far_piece(e, xl, ya, xr, yb);
-      } else {
-        accumulate(xl, fy(ya), xr, fy(yb), e.sign);
-      }
-    }
-  }
-
-  // A piece of a far edge within a row's band, from (xa, ya) to (xb, yb) in
-  // the grid's frame, xa <= xb, with its ends anywhere: cut where it crosses
-  // the outer lines of the feature's columns, so that what accumulate()
-  // takes lies within them. What lies left of them adds nothing; what lies
-  // right of them adds its height to the slot right of them, as it would
-  // in accumulate().
-  void far_piece(const Edge &e, double xa, double ya, double xb, double yb) {
-    const double x0 = l_.x(f0_);
-    const double x1 = l_.x(f1_ + 1);
-    Slot &right = s_.slots[static_cast<size_t>(f1_ - f0_ + 1)];
-    if (xb < x0) return;
-    if (xa >= x1) {
-      right.cover += e.sign * fabs(fy(yb) - fy(ya));
-      return;
-    }
-    // Where the edge, not vertical here, meets x = u, rounded once.
-    const auto y_at = [&](double u) {
-      return wide_meet(e.ly, e.lx, e.hy, e.hx, u);
-    };
-    if (xa < x0) {
-      ya = y_at(x0);
-      xa = x0;
-    }
-    if (xb > x1) {
-      const double y = y_at(x1);
-      right.cover += e.sign * fabs(fy(yb) - fy(y));
-      xb = x1;
-      yb = y;
-    }
-    accumulate(fx(xa), fy(ya), fx(xb), fy(yb), e.sign);
-  }
-
-  // Adds a piece of an edge within a row's band, from (xa, ya) to (xb, yb)
-  // with xa <= xb in the frame of areas, to the areas of the row's cells:
-  // each column it crosses gets the area between the piece and the
-  // column's left line, and the height it spans, which the columns left of
-  // it get whole.
-  void accumulate(double xa, double ya, double xb, double yb, double sign) {
-    const int64_t n = f1_ - f0_ + 1; // the slot right of the feature's columns
-    const auto slot = [&](double x) -> int64_t {
-      if (x < area_x(f0_)) return -1;
-      if (x >= area_x(f1_ + 1)) return n;
-      int64_t c = static_cast<int64_t>(floor(l_.col_guess(x / sx_))) - f0_;
-      c = std::min(std::max(c, int64_t{0}), n - 1);
-      while (c > 0 && x < area_x(f0_ + c)) c--;
-      while (c < n - 1 && x >= area_x(f0_ + c + 1)) c++;
-      return c;
-    };
-    const int64_t ca = slot(xa);
-    const int64_t cb = slot(xb);
-    double x = xa;
-    double y = ya;
-    for (int64_t c = ca; c <= cb; c++) {
-      double nx = xb;
-      double ny = yb;
-      if (c < cb) {
-        nx = area_x(f0_ + c + 1);
-        ny = ya + rounded((nx - xa) * (yb - ya)) / (xb - xa);
-      }
-      if (c >= 0) {
-        const double h = sign * fabs(ny - y);
-        const size_t i = static_cast<size_t>(c);
-        if (c < n) {
-          const double mid = rounded((x + nx) * 0.5) - area_x(f0_ + c);
-          s_.slots[i].partial += rounded(h * mid);
-        }
-        s_.slots[i].cover += h;
-      }
-      x = nx;
-      y = ny;
-    }
-  }
-
-  // The area of each cell of the row within the feature that an edge
-  // passes through, in its partial; the others are covered whole or not at
-  // all, and their fraction is never asked for.
-  void areas_of_row() {
-    const int64_t n = f1_ - f0_ + 1;
-    double spans = s_.slots[static_cast<size_t>(n)].cover;
-    for (int64_t c = n - 1; c >= 0; c--) {
-      Slot &s = s_.slots[static_cast<size_t>(c)];
-      if (s.boundary) {
-        const double width = area_x(f0_ + c + 1) - area_x(f0_ + c);
-        s.partial += rounded(width * spans);
-      }
-      spans += s.cover;
-    }
-  }
-
-  void clear_row() {
-    std::fill(s_.slots.begin(), s_.slots.end(), Slot{0, 0, false});
+    if (areas_ && !horizontal) row_areas_.piece(e, xl, xr, y0, y1);
   }
 };
 
@@ -569,7 +657,7 @@ template <typename F> void each_feature(const Rings &p, F f) {
 // own, freed before it returns, so that nothing is left to free when R's
 // allocations around it fail.
 template <typename F>
-bool each_run(const GridLines &l, const Rings &p, Rule rule, bool areas,
+bool each_run(const GridBorders &l, const Rings &p, Rule rule, bool areas,
               F f) {
   try {
     Scratch scratch;
@@ -598,8 +686,8 @@ struct Coordinate {
 // to cells of about 1 by powers of two (area_scale()), which changes no
 // decision; the copy of the coordinates is made only then.
 inline Winding feature_windings(const Grid &g, const Rings &p, Fault *fault) {
-  const double sx = area_scale(x_lines(g));
-  const double sy = area_scale(y_lines(g));
+  const double sx = area_scale(x_borders(g));
+  const double sy = area_scale(y_borders(g));
   if (sx == 1 && sy == 1) return windings_once(g, p, ring_sign, fault);
   try {
     std::vector<Coordinate> x(static_cast<size_t>(p.points));

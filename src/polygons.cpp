@@ -30,7 +30,7 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
   case winding_once:
     break;
   }
-  const GridLines l = grid_lines(g);
+  const GridBorders l = grid_borders(g);
   const bool areas = r == rule_fraction;
   // A first pass counts the cells, a second writes them.
   R_xlen_t count = 0;
@@ -41,8 +41,8 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
     Rf_error("kelbim: out of memory following polygons");
   }
   const double rows = static_cast<double>(count);
-  if (!read_room(rows, rows * (areas ? 20 : 12), "polygons", "polygons",
-                 polygons, &fault)) {
+  if (!read_room<Kind::polygons>(rows, rows * (areas ? 20 : 12),
+                                 "polygons", polygons, &fault)) {
     return fault_report(fault);
   }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));

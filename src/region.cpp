@@ -2,7 +2,7 @@
 
 #include <math.h>
 
-#include "grid-lines.h"
+#include "grid-borders.h"
 #include "grid-rule.h"
 #include "read.h"
 #include "region.h"
@@ -10,37 +10,37 @@
 
 namespace {
 
-// A bound within this fraction of a cell's width of a grid line is on that
-// line. Bounds typed as decimals miss the lines they mean by the rounding of
-// the decimal, half a unit in the last place of the bound, and the lines
-// carry their own rounding, a unit or two more: each unit some 1e-16 of the
-// coordinate, together below 1e-7 of a cell wherever coordinates are fewer
-// than about 1e8 cells from 0 (1 cm cells at 1e6 m, 1e-5 degree cells at
-// 180 degrees). A bound typed with 8 decimals or more on a grid of 1/12
-// degree is on its line, as is one computed from the lines in another
-// order. A region is never moved by more than this to a line it does not
-// reach.
-const double on_line = 1e-7;
+// A bound within this fraction of a cell's width of a grid border is on
+// that border. Bounds typed as decimals miss the borders they mean by the
+// rounding of the decimal, half a unit in the last place of the bound, and
+// the borders carry their own rounding, a unit or two more: each unit some
+// 1e-16 of the coordinate, together below 1e-7 of a cell wherever
+// coordinates are fewer than about 1e8 cells from 0 (1 cm cells at 1e6 m,
+// 1e-5 degree cells at 180 degrees). A bound typed with 8 decimals or more
+// on a grid of 1/12 degree is on its border, as is one computed from the
+// borders in another order. A region is never moved by more than this to a
+// border it does not reach.
+const double on_border = 1e-7;
 
-// The line that a bound b goes to, by the mode: `low` says that b is the
+// The border that a bound b goes to, by the mode: `low` says that b is the
 // bound at the low-numbered end of the region (xmin, or ymax), which "out"
-// moves to a lower line and "in" to a higher one. A bound within the
-// tolerance of a line goes to that line in every mode; "near" moves each
-// bound to its nearest line, and one midway between two to the higher
+// moves to a lower border and "in" to a higher one. A bound within the
+// tolerance of a border goes to that border in every mode; "near" moves each
+// bound to its nearest border, and one midway between two to the higher
 // numbered (to the right, or below), as a point on a bound goes to the cell
 // right of it or below it.
-double snap_bound(const Lines &l, double b, Snap mode, bool low) {
+double snap_bound(const Borders &l, double b, Snap mode, bool low) {
   double k = floor((b - l.origin) / l.step);
-  // The quotient's rounding can leave k a line away from the lines as the
-  // formula places them: k moves until line k <= b < line k + 1. Two steps
+  // The quotient's rounding can leave k a border away from the borders as the
+  // formula places them: k moves until border k <= b < border k + 1. Two steps
   // are more than a grid whose cells are wider than the spacing of doubles
   // needs; on any other the loops still end.
-  for (int i = 0; i < 2 && line(l, k) > b; i++) k -= 1;
-  for (int i = 0; i < 2 && !(line(l, k + 1) > b); i++) k += 1;
-  const double below = b - line(l, k);
-  const double above = line(l, k + 1) - b;
+  for (int i = 0; i < 2 && border(l, k) > b; i++) k -= 1;
+  for (int i = 0; i < 2 && !(border(l, k + 1) > b); i++) k += 1;
+  const double below = b - border(l, k);
+  const double above = border(l, k + 1) - b;
   const double nearest = below < above ? k : k + 1;
-  const double tolerance = on_line * l.step;
+  const double tolerance = on_border * l.step;
   if (mode == snap_near || below <= tolerance || above <= tolerance) {
     return nearest;
   }
@@ -48,7 +48,7 @@ double snap_bound(const Lines &l, double b, Snap mode, bool low) {
   return low ? k + 1 : k;
 }
 
-// The numbers of the lines that a region's bounds go to: columns c0 to c1,
+// The numbers of the borders that a region's bounds go to: columns c0 to c1,
 // rows r0 to r1, counted from the top. Not clipped to the grid.
 struct Span {
   double c0;
@@ -57,12 +57,12 @@ struct Span {
   double r1;
 };
 
-// The lines that a region of no width along an axis goes to, at bound b: under
-// "out", those around the cell that holds b, `cell` by the point rule of
+// The borders that a region of no width along an axis goes to, at bound b:
+// under "out", those around the cell that holds b, `cell` by the point rule of
 // cell_from_xy_ where b is on the grid (NaN where it is not) and otherwise
-// the cell of the lines around it; under "in" and "near", which take no
-// cell, a single line.
-void flat(const Lines &l, double b, double cell, Snap mode, double *lo,
+// the cell of the borders around it; under "in" and "near", which take no
+// cell, a single border.
+void flat(const Borders &l, double b, double cell, Snap mode, double *lo,
           double *hi) {
   if (mode != snap_out) {
     *lo = *hi = snap_bound(l, b, snap_near, true);
@@ -72,7 +72,7 @@ void flat(const Lines &l, double b, double cell, Snap mode, double *lo,
   *hi = *lo + 1;
 }
 
-Span snap_region(const Grid &g, const Lines &xl, const Lines &yl,
+Span snap_region(const Grid &g, const Borders &xl, const Borders &yl,
                  const Grid &r, Snap mode) {
   Span s = {snap_bound(xl, r.xmin, mode, true),
             snap_bound(xl, r.xmax, mode, false),
@@ -92,14 +92,15 @@ Span snap_region(const Grid &g, const Lines &xl, const Lines &yl,
   return s;
 }
 
-// v, or lo where v is below it. Not fmax(): a bound's line may be -0 (the
-// floor of -0 / step), and fmax(-0, 0) may give either zero, by platform.
+// v, or lo where v is below it. Not fmax(): a bound's border may be -0
+// (the floor of -0 / step), and fmax(-0, 0) may give either zero, by
+// platform.
 double at_least(double v, double lo) { return v > lo ? v : lo; }
 double at_most(double v, double hi) { return v < hi ? v : hi; }
 
-// The cells between the lines of s, clipped to the grid: c(NA, NA, 0, 0)
+// The cells between the borders of s, clipped to the grid: c(NA, NA, 0, 0)
 // when there are none.
-Window clipped(const Span &s, const Lines &xl, const Lines &yl) {
+Window clipped(const Span &s, const Borders &xl, const Borders &yl) {
   const double c0 = at_least(s.c0, 0);
   const double c1 = at_most(s.c1, xl.count);
   const double r0 = at_least(s.r0, 0);
@@ -108,40 +109,40 @@ Window clipped(const Span &s, const Lines &xl, const Lines &yl) {
   return {c0, r0, c1 - c0, r1 - r0};
 }
 
-// Writes the extent between the lines of s: xmin, xmax, ymin, ymax.
-void put_extent(double *out, const Span &s, const Lines &xl,
-                const Lines &yl) {
-  out[0] = line(xl, s.c0);
-  out[1] = line(xl, s.c1);
-  out[2] = -line(yl, s.r1);
-  out[3] = -line(yl, s.r0);
+// Writes the extent between the borders of s: xmin, xmax, ymin, ymax.
+void put_extent(double *out, const Span &s, const Borders &xl,
+                const Borders &yl) {
+  out[0] = border(xl, s.c0);
+  out[1] = border(xl, s.c1);
+  out[2] = -border(yl, s.r1);
+  out[3] = -border(yl, s.r0);
 }
 
-// The lines around a window's cells.
+// The borders around a window's cells.
 Span span_of(const Window &w) {
   return {w.col, w.col + w.ncol, w.row, w.row + w.nrow};
 }
 
 // A new named double vector c(xmin =, xmax =, ymin =, ymax =): the extent
-// between the lines of s, or NA when s holds no cell.
-SEXP extent_vector(const Span &s, const Lines &xl, const Lines &yl) {
+// between the borders of s, or NA when s holds no cell.
+SEXP extent_vector(const Span &s, const Borders &xl, const Borders &yl) {
   double v[4] = {NA_REAL, NA_REAL, NA_REAL, NA_REAL};
   if (s.c1 > s.c0 && s.r1 > s.r0) put_extent(v, s, xl, yl);
   return named_numbers(v, extent_names, 4);
 }
 
-// A region read and snapped to the lines of its grid: the grid, its lines,
-// the mode, the lines the region's bounds go to, and its window.
+// A region read and snapped to the borders of its grid: the grid, its borders,
+// the mode, the borders the region's bounds go to, and its window.
 struct Snapped {
   Grid grid;
-  Lines x;
-  Lines y;
+  Borders x;
+  Borders y;
   Snap mode;
   Span span;
   Window window;
 };
 
-// The arguments of the routines that snap a region: a grid whose lines
+// The arguments of the routines that snap a region: a grid whose borders
 // doubles can place, the region and the mode.
 bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
                   Snapped *s, Fault *fault) {
@@ -151,8 +152,8 @@ bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
       !read_snap(snap, "snap", &s->mode, fault)) {
     return false;
   }
-  s->x = x_lines(s->grid);
-  s->y = y_lines(s->grid);
+  s->x = x_borders(s->grid);
+  s->y = y_borders(s->grid);
   s->span = snap_region(s->grid, s->x, s->y, r, s->mode);
   s->window = clipped(s->span, s->x, s->y);
   return true;
@@ -161,10 +162,9 @@ bool read_snapped(SEXP dimension, SEXP extent, SEXP region, SEXP snap,
 // The fault of a region whose window a routine cannot give: it holds no
 // cell.
 SEXP empty_region(SEXP region, Snap mode) {
-  const Fault fault = {"region", "empty", "region", snap_name(mode),
-                       region,   0,       0,        0,
-                       nullptr,  nullptr, 0,        0,
-                       0};
+  Fault fault;
+  fail<Kind::region, Problem::empty>(&fault, "region", region)
+      .other(snap_name(mode));
   return fault_report(fault);
 }
 
@@ -192,7 +192,7 @@ SEXP extent_from_window_(SEXP dimension, SEXP extent, SEXP window) {
       !read_window(window, "window", g, &w, &fault)) {
     return fault_report(fault);
   }
-  return extent_vector(span_of(w), x_lines(g), y_lines(g));
+  return extent_vector(span_of(w), x_borders(g), y_borders(g));
 }
 
 SEXP align_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
@@ -227,8 +227,12 @@ SEXP cells_in_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
   const Window w = s.window;
   // At most 2^53 cells, counted exactly.
   const double cells = w.ncol * w.nrow;
-  if (!read_room(cells, 8 * cells, "region", "region", region, &fault)) {
-    fault.other = snap_name(s.mode);
+  double room;
+  if (!fits_in_memory(8 * cells, &room)) {
+    fail<Kind::region, Problem::memory>(&fault, "region", region)
+        .value(cells)
+        .bytes(8 * cells, room)
+        .other(snap_name(s.mode));
     return fault_report(fault);
   }
   // Both are within the grid's, which are ints.

@@ -15,15 +15,15 @@
 // are registered, not exported.
 extern "C" {
 
-// The window of the region's bounds snapped to grid lines, clipped to the
+// The window of the region's bounds snapped to cell borders, clipped to the
 // grid: c(col, row, ncol, nrow), c(NA, NA, 0, 0) when it holds no cell.
 SEXP window_from_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap);
 
-// The extent of a window's cells, on grid lines: c(xmin, xmax, ymin, ymax),
+// The extent of a window's cells, on cell borders: c(xmin, xmax, ymin, ymax),
 // all NA for a window of no cells.
 SEXP extent_from_window_(SEXP dimension, SEXP extent, SEXP window);
 
-// The region's bounds snapped to grid lines, not clipped, as an extent; all
+// The region's bounds snapped to cell borders, not clipped, as an extent; all
 // NA when the snapped bounds hold no cell.
 SEXP align_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap);
 

@@ -49,7 +49,7 @@ SEXP tile_windows_(SEXP dimension, SEXP size, SEXP overlap) {
   const double tile_cols = across.count();
   const double tile_rows = down.count();
   const double tiles = tile_cols * tile_rows;
-  if (!read_room(tiles, 4 * 8 * tiles, "size", "size", size, &fault)) {
+  if (!read_room<Kind::size>(tiles, 4 * 8 * tiles, "size", size, &fault)) {
     return fault_report(fault);
   }
   const R_xlen_t n = static_cast<R_xlen_t>(tiles);

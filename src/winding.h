@@ -259,10 +259,13 @@ struct WindScratch {
 };
 
 // What is wrong with a feature, for its fault: rings `value` and `limit`
-// cross ("crossing", or "self" where the two are one ring), or the winding
-// number is `value` about some points next to ring `limit` ("winding").
+// cross (wind_crossing, or wind_self where the two are one ring), or the
+// winding number is `value` about some points next to ring `limit`
+// (wind_winding); wind_none while nothing is.
+enum WindProblem { wind_none, wind_crossing, wind_self, wind_winding };
+
 struct WindFault {
-  const char *problem;
+  WindProblem problem;
   int value;
   int limit;
 };
@@ -297,7 +300,7 @@ class Windings {
 public:
   Windings(const Grid &g, WindScratch *s)
       : x0_(g.xmin), x1_(g.xmax), y0_(g.ymin), y1_(g.ymax), s_(*s),
-        winding_{nullptr, 0, 0} {
+        winding_{wind_none, 0, 0} {
     s_.edges.clear();
   }
 
@@ -379,7 +382,7 @@ public:
       if (!slab(a, b, fault)) return false;
       a = b;
     }
-    if (winding_.problem) {
+    if (winding_.problem != wind_none) {
       *fault = winding_;
       return false;
     }
@@ -398,8 +401,8 @@ private:
   int from_, to_;     // the edges whose neighbours changed, or -1
 
   void note(int w, int ring) {
-    if ((w == 0 || w == 1) || winding_.problem) return;
-    winding_ = {"winding", w, ring};
+    if ((w == 0 || w == 1) || winding_.problem != wind_none) return;
+    winding_ = {wind_winding, w, ring};
   }
 
   const WindEdge &edge_of(const WindLive &l) const {
@@ -708,7 +711,7 @@ private:
         if (stack.back().i != st.chord) {
           const int r0 = std::min(ch.ring, top.ring);
           const int r1 = std::max(ch.ring, top.ring);
-          *fault = {r0 == r1 ? "self" : "crossing", r0, r1};
+          *fault = {r0 == r1 ? wind_self : wind_crossing, r0, r1};
           return false;
         }
         stack.pop_back();
@@ -722,6 +725,28 @@ private:
 
 // How a check of every feature ended.
 enum Winding { winding_once, winding_refused, winding_no_memory };
+
+// The fault of the polygons whose feature `feature` (from 1) is wrong as f
+// says.
+inline void wind_fault(const WindFault &f, int feature, Fault *fault) {
+  constexpr Kind K = Kind::polygons;
+  const double element = feature;
+  const double value = f.value;
+  const double limit = f.limit;
+  switch (f.problem) {
+  case wind_self:
+    fail<K, Problem::self>(fault, "polygons", R_NilValue)
+        .element(element).value(value).limit(limit);
+    break;
+  case wind_winding:
+    fail<K, Problem::winding>(fault, "polygons", R_NilValue)
+        .element(element).value(value).limit(limit);
+    break;
+  default:
+    fail<K, Problem::crossing>(fault, "polygons", R_NilValue)
+        .element(element).value(value).limit(limit);
+  }
+}
 
 // Whether every feature of the rings p goes round each point of grid g's
 // extent once or not at all, ring i's edges taking ring_sign(p, i) where
@@ -742,9 +767,7 @@ Winding windings_once(const Grid &g, const Rings &p, Sign ring_sign,
       }
       WindFault f;
       if (!feature.once(&f)) {
-        *fault = {"polygons", f.problem, "polygons", nullptr, R_NilValue,
-                  static_cast<double>(p.feature[i]), static_cast<double>(f.value),
-                  static_cast<double>(f.limit), nullptr, nullptr, 0};
+        wind_fault(f, p.feature[i], fault);
         return winding_refused;
       }
       i = j;

@@ -897,9 +897,7 @@ struct Inputs {
 // Weights read in windows where values are not, or the other way round: R's
 // side gives both alike.
 bool fail_mixed(SEXP weights, Fault *fault) {
-  *fault = {"layers", "mixed", "weights", nullptr, weights, 0, 0, 0,
-            nullptr, nullptr, 0};
-  return false;
+  return fail<Kind::layers, Problem::mixed>(fault, "weights", weights);
 }
 
 bool read_inputs(SEXP dimension, SEXP extent, SEXP values, SEXP fun,
@@ -1056,8 +1054,10 @@ template <typename F> SEXP run_work(F f) {
   if (unwound) R_ContinueUnwind(token);
   if (no_memory) Rf_error("kelbim: out of memory summarising zones");
   if (bad_read) {
-    Fault fault = {"layers", "read", "values", nullptr, R_NilValue, 0,
-                   bad.length, bad.expected, nullptr, nullptr, 0};
+    Fault fault;
+    fail<Kind::layers, Problem::read>(&fault, "values", R_NilValue)
+        .value(bad.length)
+        .limit(bad.expected);
     Rf_unprotect(2);
     return fault_report(fault);
   }
@@ -1218,7 +1218,7 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     if (n > zones && n <= 2147483647.0) zones = static_cast<R_xlen_t>(n);
   }
   return run_work([&](SEXP token, SEXP keep) {
-    const GridLines l = grid_lines(in.grid);
+    const GridBorders l = grid_borders(in.grid);
     const int64_t ncol = in.grid.ncol;
     Summaries s(in.funs, in.quantiles, in.values.count, in.weights.count);
     s.zones(zones);

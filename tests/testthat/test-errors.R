@@ -103,7 +103,7 @@ test_that("errors carry the argument and element, and other errors pass through"
 })
 
 test_that("every message of the table reads as English when filled", {
-  messages <- kelbim:::fault_messages
+  messages <- kelbim:::fault_messages()
   # Fields as a report carries them; `type` and `names` come from the
   # object, an integer vector with names or NULL.
   fields <- list(argument = "x", other = "y", name = "ncol", element = 2,
@@ -131,6 +131,22 @@ test_that("every message of the table reads as English when filled", {
     }
   }
   expect_no_failures(problems, 2 * nrow(messages), "filled messages")
+})
+
+test_that("the table of faults words each kind and problem once", {
+  table <- kelbim:::read_fault_table(
+    system.file("faults.def", package = "kelbim", mustWork = TRUE)
+  )
+  # Rows that say the same thing are one row, for all their kinds.
+  message <- table$rows[, "message"]
+  expect_identical(message[duplicated(message)], character())
+  pairs <- paste(table$messages[, "kind"], table$messages[, "problem"])
+  expect_identical(pairs[duplicated(pairs)], character())
+  # The enumerations that C++ makes of the declared names cover every row,
+  # and no name is declared that no row uses.
+  expect_setequal(table$messages[, "kind"], table$kinds)
+  expect_setequal(table$messages[, "problem"], table$problems)
+  expect_identical(kelbim:::fault_messages(), table$messages)
 })
 
 test_that("a report that cannot be worded is kelbim's own error", {

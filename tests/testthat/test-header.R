@@ -68,3 +68,33 @@ test_that("a routine through the header rounds as the routine does", {
     unfused_centre
   )
 })
+
+test_that("an error comes back to a C++ caller before it ends the call", {
+  skip_on_cran()
+  local_client()
+  held <- function(..., env) {
+    .Call("client_held_cell_from_xy", ..., env, PACKAGE = "kelbimclient")
+  }
+  # The error of cell_from_xy(), raised only once the caller's object is
+  # released.
+  cases <- list(
+    list(c(4, 3), c(0, 4, 0, 3), "a", 1),
+    list(c(4, 3), c(0, 4, 0, 3), 1:2, 1:3),
+    list(c(4, 0), c(0, 4, 0, 3), 1, 1)
+  )
+  for (args in cases) {
+    env <- new.env()
+    err <- tryCatch(do.call(held, c(args, env = env)), error = identity)
+    expected <- tryCatch(do.call(cell_from_xy, args), error = identity)
+    expect_identical(class(err), class(expected))
+    expect_identical(conditionMessage(err), conditionMessage(expected))
+    expect_identical(conditionCall(err), quote(kelbim_cell_from_xy()))
+    expect_true(env$released)
+  }
+  # A result is the result.
+  env <- new.env()
+  args <- list(c(4, 3), c(0, 4, 0, 3), c(0.5, 3.5, 9), c(2.5, 0.5, 1))
+  expect_identical(do.call(held, c(args, env = env)),
+                   do.call(cell_from_xy, args))
+  expect_true(env$released)
+})

@@ -1,14 +1,14 @@
-#ifndef KELBIM_GRID_LINES_H
-#define KELBIM_GRID_LINES_H
+#ifndef KELBIM_GRID_BORDERS_H
+#define KELBIM_GRID_BORDERS_H
 
-// The lines between a grid's cells, for the routines that place regions,
-// polygons and lines on a grid, and the search they place coordinates
-// with. It comes after grid-rule.h.
+// The borders between a grid's cells, for the routines that place
+// regions, polygons and lines on a grid, and the search they place
+// coordinates with. It comes after grid-rule.h.
 //
-// Column line k is xmin + k * step, row line k is ymax - k * step, each
-// product rounded, but for lines 0 and count, which are the extent's own
-// bounds. Column c lies between column lines c and c + 1, row r between row
-// lines r and r + 1.
+// Column border k is xmin + k * step, row border k is ymax - k * step, each
+// product rounded, but for borders 0 and count, which are the extent's own
+// bounds. Column c lies between column borders c and c + 1, row r between
+// row borders r and r + 1.
 #include "grid-rule.h"
 
 #include <math.h>
@@ -16,31 +16,33 @@
 
 namespace {
 
-// The lines of one axis in the order they are numbered: line k is
-// origin + k * step for any whole k, each operation rounded, but for lines
+// The borders of one axis in the order they are numbered: border k is
+// origin + k * step for any whole k, each operation rounded, but for borders
 // 0 and count, which are the extent's own bounds. Columns are numbered from
-// xmin, so the x lines are xmin + k * step. Rows are numbered from ymax:
-// their lines are ymax - k * step, kept here as -ymax + k * step, the same
+// xmin, so the x borders are xmin + k * step. Rows are numbered from ymax:
+// their borders are ymax - k * step, kept here as -ymax + k * step, the same
 // numbers negated bit for bit, so that both axes run the same way.
-struct Lines {
+struct Borders {
   double origin;
   double end;
   double count;
   double step;
 };
 
-inline Lines lines(double origin, double end, int count) {
+inline Borders borders(double origin, double end, int count) {
   return {origin, end, static_cast<double>(count), (end - origin) / count};
 }
 
-inline Lines x_lines(const Grid &g) { return lines(g.xmin, g.xmax, g.ncol); }
-
-inline Lines y_lines(const Grid &g) {
-  return lines(-g.ymax, -g.ymin, g.nrow);
+inline Borders x_borders(const Grid &g) {
+  return borders(g.xmin, g.xmax, g.ncol);
 }
 
-// Line k, for any whole k.
-inline double line(const Lines &l, double k) {
+inline Borders y_borders(const Grid &g) {
+  return borders(-g.ymax, -g.ymin, g.nrow);
+}
+
+// Border k, for any whole k.
+inline double border(const Borders &l, double k) {
   if (k == 0) return l.origin;
   if (k == l.count) return l.end;
   return l.origin + rounded(k * l.step);
@@ -115,10 +117,10 @@ int64_t search(int64_t lo, int64_t hi, double guess, P pred) {
   return search_from(lo, hi, start, pred);
 }
 
-// A grid's lines and centres, for following polygons and lines across it.
-struct GridLines {
-  Lines xl;   // the column lines
-  Lines yl;   // the row lines, negated
+// A grid's borders and centres, for following polygons and lines across it.
+struct GridBorders {
+  Borders xl;   // the column borders
+  Borders yl;   // the row borders, negated
   int64_t ncol, nrow;
   Axis cols; // for the centres of columns
   Axis rows; // for the centres of rows, counted from the bottom
@@ -127,13 +129,13 @@ struct GridLines {
   double xmax() const { return xl.end; }
   double ymin() const { return -yl.end; }
   double ymax() const { return -yl.origin; }
-  // Column line k, 0 <= k <= ncol, the lines beyond taken as the bounds.
+  // Column border k, 0 <= k <= ncol, the borders beyond taken as the bounds.
   double x(int64_t k) const {
-    return line(xl, static_cast<double>(k < 0 ? 0 : (k > ncol ? ncol : k)));
+    return border(xl, static_cast<double>(k < 0 ? 0 : (k > ncol ? ncol : k)));
   }
-  // Row line k, 0 <= k <= nrow, from the top, the same beyond.
+  // Row border k, 0 <= k <= nrow, from the top, the same beyond.
   double y(int64_t k) const {
-    return -line(yl, static_cast<double>(k < 0 ? 0 : (k > nrow ? nrow : k)));
+    return -border(yl, static_cast<double>(k < 0 ? 0 : (k > nrow ? nrow : k)));
   }
   // The centres of column c and of row r, as xy_from_cell() gives them.
   double centre_x(int64_t c) const {
@@ -147,8 +149,8 @@ struct GridLines {
   double row_guess(double v) const { return (-v - yl.origin) / yl.step; }
 };
 
-inline GridLines grid_lines(const Grid &g) {
-  return {x_lines(g), y_lines(g), g.ncol, g.nrow, x_axis(g), y_axis(g)};
+inline GridBorders grid_borders(const Grid &g) {
+  return {x_borders(g), y_borders(g), g.ncol, g.nrow, x_axis(g), y_axis(g)};
 }
 
 } // namespace
