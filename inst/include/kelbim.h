@@ -107,6 +107,14 @@ static inline SEXP kelbim_caught_(void (*fun)(void), int arity, SEXP a,
   return result;
 }
 
+/* What a kelbim_* function returns must be looked at: a check that is
+ * ignored lets a bad vector through. GCC and clang warn where it is not. */
+#if defined(__GNUC__)
+#define KELBIM_CHECK_RESULT_ __attribute__((warn_unused_result))
+#else
+#define KELBIM_CHECK_RESULT_
+#endif
+
 /* Whether what a kelbim_* function returned is the token of an error: a
  * pairlist, which no check or routine returns. */
 static inline int kelbim_failed(SEXP result) {
@@ -125,7 +133,7 @@ static inline void kelbim_stop(SEXP token) { R_ContinueUnwind(token); }
  */
 
 /* n: a cell count, element 0 of an integer vector, not NA and at least 1. */
-static inline SEXP kelbim_check_size(SEXP n) {
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_check_size(SEXP n) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("check_size");
   return kelbim_caught_(fun, 0, n, NULL, NULL, NULL);
@@ -133,7 +141,7 @@ static inline SEXP kelbim_check_size(SEXP n) {
 
 /* range: c(min, max), elements 0 and 1 of a double vector, both finite,
  * min < max. */
-static inline SEXP kelbim_check_range(SEXP range) {
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_check_range(SEXP range) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("check_range");
   return kelbim_caught_(fun, 0, range, NULL, NULL, NULL);
@@ -141,7 +149,7 @@ static inline SEXP kelbim_check_range(SEXP range) {
 
 /* extent: c(xmin, xmax, ymin, ymax), a double vector of length 4, each pair
  * finite and increasing. */
-static inline SEXP kelbim_check_extent(SEXP extent) {
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_check_extent(SEXP extent) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("check_extent");
   return kelbim_caught_(fun, 0, extent, NULL, NULL, NULL);
@@ -149,7 +157,7 @@ static inline SEXP kelbim_check_extent(SEXP extent) {
 
 /* dimension: c(ncol, nrow), an integer vector of length 2, each at least 1
  * and not NA. */
-static inline SEXP kelbim_check_dimension(SEXP dimension) {
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_check_dimension(SEXP dimension) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("check_dimension");
   return kelbim_caught_(fun, 0, dimension, NULL, NULL, NULL);
@@ -173,7 +181,7 @@ static inline SEXP kelbim_check_dimension(SEXP dimension) {
  * allowed"; a range that is not finite or not increasing
  * gives NaN, infinite or decreasing centres. Check n and range first with
  * kelbim_check_size and kelbim_check_range when they may be bad. */
-static inline SEXP kelbim_coord_centre(SEXP n, SEXP range) {
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_coord_centre(SEXP n, SEXP range) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("coord_centre_");
   return kelbim_caught_(fun, 2, n, range, NULL, NULL);
@@ -182,7 +190,7 @@ static inline SEXP kelbim_coord_centre(SEXP n, SEXP range) {
 /* The centre of each cell of the integer vector index, counted from the min
  * end from 0; NA where index names no cell. Checks n and range first, with
  * the messages of kelbim_check_size and kelbim_check_range. */
-static inline SEXP kelbim_coord_from_index(SEXP n, SEXP range, SEXP index) {
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_coord_from_index(SEXP n, SEXP range, SEXP index) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("coord_from_index_");
   return kelbim_caught_(fun, 3, n, range, index, NULL);
@@ -191,7 +199,7 @@ static inline SEXP kelbim_coord_from_index(SEXP n, SEXP range, SEXP index) {
 /* The index of the cell that holds each element of the double vector coord,
  * counted from the max end from 0; NA off the axis. Checks n and range
  * first, with the messages of kelbim_check_size and kelbim_check_range. */
-static inline SEXP kelbim_index_from_coord(SEXP n, SEXP range, SEXP coord) {
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_index_from_coord(SEXP n, SEXP range, SEXP coord) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("index_from_coord_");
   return kelbim_caught_(fun, 3, n, range, coord, NULL);
@@ -222,14 +230,14 @@ static inline SEXP kelbim_index_from_coord(SEXP n, SEXP range, SEXP coord) {
  */
 
 /* The row that holds each y coordinate. */
-static inline SEXP kelbim_row_from_y(SEXP dimension, SEXP extent, SEXP y) {
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_row_from_y(SEXP dimension, SEXP extent, SEXP y) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("row_from_y");
   return kelbim_caught_(fun, 3, dimension, extent, y, NULL);
 }
 
 /* The column that holds each x coordinate. */
-static inline SEXP kelbim_col_from_x(SEXP dimension, SEXP extent, SEXP x) {
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_col_from_x(SEXP dimension, SEXP extent, SEXP x) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("col_from_x");
   return kelbim_caught_(fun, 3, dimension, extent, x, NULL);
@@ -237,7 +245,7 @@ static inline SEXP kelbim_col_from_x(SEXP dimension, SEXP extent, SEXP x) {
 
 /* The cell that holds each point (x, y); x and y of the same length, or one
  * of them of length 1. */
-static inline SEXP kelbim_cell_from_xy(SEXP dimension, SEXP extent, SEXP x,
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_cell_from_xy(SEXP dimension, SEXP extent, SEXP x,
                                        SEXP y) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("cell_from_xy");
@@ -246,7 +254,7 @@ static inline SEXP kelbim_cell_from_xy(SEXP dimension, SEXP extent, SEXP x,
 
 /* The cell in each row and column, row * ncol + col; row and col of the same
  * length, or one of them of length 1. */
-static inline SEXP kelbim_cell_from_rowcol(SEXP dimension, SEXP row,
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_cell_from_rowcol(SEXP dimension, SEXP row,
                                            SEXP col) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("cell_from_rowcol");
@@ -255,7 +263,7 @@ static inline SEXP kelbim_cell_from_rowcol(SEXP dimension, SEXP row,
 
 /* The centre of each cell: a matrix of two columns, x and y, with a row per
  * cell. */
-static inline SEXP kelbim_xy_from_cell(SEXP dimension, SEXP extent,
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_xy_from_cell(SEXP dimension, SEXP extent,
                                        SEXP cell) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("xy_from_cell");
@@ -266,7 +274,7 @@ static inline SEXP kelbim_xy_from_cell(SEXP dimension, SEXP extent,
  * direction. directions is the string "queen", "rook" or "bishop", and wrap
  * TRUE or FALSE, a logical vector of length 1 (TRUE joins the first and last
  * columns). */
-static inline SEXP kelbim_adjacent_cells(SEXP dimension, SEXP cell,
+KELBIM_CHECK_RESULT_ static inline SEXP kelbim_adjacent_cells(SEXP dimension, SEXP cell,
                                          SEXP directions, SEXP wrap) {
   static void (*fun)(void) = NULL;
   if (fun == NULL) fun = KELBIM_CALLABLE_("adjacent_cells");
