@@ -16,7 +16,7 @@ ulp_below <- function(x) -ulp_above(-x)
 # expect_no_failures(); check returns NULL when case k holds.
 failures <- function(n, check) {
   out <- character()
-  for (k in seq_len(n)) {
+  for (k in seq_len(cases(n))) {
     problem <- check(k)
     if (!is.null(problem)) out <- c(out, problem)
   }

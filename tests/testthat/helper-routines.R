@@ -83,7 +83,20 @@ difference <- function(got, want, input = NULL, bits = FALSE) {
 # One expectation for a whole table of generated cases: `failures` holds a
 # line for each case that went wrong, naming its inputs; the message shows
 # the first ten.
+# Under emulation (tools/test-emulated sets KELBIM_EMULATED), where R runs
+# some thirty times slower, random tables draw a quarter of their cases:
+# they run whole natively, under five builds, and tools/emulated/results.R
+# compares every emulated build's bits with x86-64's on a table of its own.
+emulated <- function() nzchar(Sys.getenv("KELBIM_EMULATED"))
+cases <- function(n) if (emulated()) as.integer(ceiling(n / 4)) else n
+
+# Tests of R code alone, whose answers no processor changes, run natively.
+skip_if_emulated <- function() {
+  testthat::skip_if(emulated(), "R code alone: run natively")
+}
+
 expect_no_failures <- function(failures, cases, what) {
+  cases <- cases(cases)
   shown <- utils::head(failures, 10)
   expect(
     length(failures) == 0,

@@ -3,6 +3,7 @@
 # package is rendered as ?topic shows it and searched for what markdown
 # leaves behind.
 test_that("every help page renders without raw markdown", {
+  skip_if_emulated()
   pages <- tools::Rd_db("kelbim")
   expect_true(length(pages) > 0L)
   markers <- c(

@@ -24,7 +24,7 @@ contact <- function(cells) {
 test_that("a line's cells are those its points fall in, rook neighbours but through corners", {
   set.seed(7)
   wrong <- character()
-  for (i in 1:100) {
+  for (i in seq_len(cases(100))) {
     a <- sample(seq(-3, 11, by = 1 / 8), 2)
     b <- sample(seq(-3, 11, by = 1 / 8), 2)
     if (i %% 3 == 0) b[2] <- a[2]
@@ -63,7 +63,7 @@ test_that("on any grid a line's points fall in the cells the grid's lines bound"
   }
   wrong <- character()
   across <- 0
-  for (i in 1:150) {
+  for (i in seq_len(cases(150))) {
     d <- c(sample(2:60, 1), sample(2:60, 1))
     xmin <- runif(1, -100, 100) * 10^sample(-3:3, 1)
     ymin <- runif(1, -100, 100)
@@ -164,7 +164,7 @@ test_that("lines through corners of a 1 km grid give just the cells they hold a 
   x0 <- col * 1000
   y1 <- (d[2] - row) * 1000
   wrong <- character()
-  for (i in 1:400) {
+  for (i in seq_len(cases(400))) {
     a <- c(sample(-3:33, 1), sample(-3:23, 1)) * 1000
     b <- c(sample(-3:33, 1), sample(-3:23, 1)) * 1000
     if (i %% 4 == 0) b <- a + sample(-9:9, 1) * 1000 * c(1, sample(c(-1, 1), 1))

@@ -151,7 +151,7 @@ test_that("rings that touch at a point, shared borders, spikes and invalid shape
 test_that("valid polygons are never refused, wherever the grid's extent cuts them", {
   set.seed(61)
   on <- seq(-1, 9, by = 1 / 8)
-  for (i in 1:100) {
+  for (i in seq_len(cases(100))) {
     star <- random_star(sample(3:12, 1), 0, 8, lattice = i %% 2 == 0)
     other <- random_star(sample(3:6, 1), 0, 8)
     features <- list(list(star, shrunk(star, runif(1, 0.1, 0.9))), list(other))
@@ -194,7 +194,7 @@ test_that("a random ring is refused where it goes round a point of the grid othe
   set.seed(62)
   at <- expand.grid(x = seq(1 / 16, 8, by = 1 / 8), y = seq(1 / 16, 6, by = 1 / 8))
   outcomes <- c(accepted = 0, refused = 0)
-  for (i in 1:150) {
+  for (i in seq_len(cases(150))) {
     rings <- list(random_ring(sample(3:6, 1), -1, 9))
     if (i %% 3 == 0) rings <- c(rings, list(random_ring(3, 0, 8)))
     w <- winding_numbers(rings, at$x, at$y)
