@@ -325,7 +325,7 @@ private:
       return true;
     }
     const int e = above(largest);
-    const double sigma = power_of_two(e + 3);
+    const double sigma = power_of_two(e + 11);
     const double sigma2 = power_of_two(e - 31);
     double rest[block];
     // The sums of both passes, and the largest remainder.
