@@ -1,5 +1,14 @@
 #include "exact.h"
 
+#include <stdint.h>
+
+// Stores that bypass the cache where the processor has SSE2;
+// KELBIM_NO_SIMD builds plain stores alone.
+#if defined(__SSE2__) && !defined(KELBIM_NO_SIMD)
+#define KELBIM_AREAS_SSE2 1
+#include <emmintrin.h>
+#endif
+
 #include "cell-areas.h"
 #include "grid-borders.h"
 #include "read.h"
@@ -229,6 +238,25 @@ double row_area(const Constants &k, double south, double north,
   return area.hi;
 }
 
+// Writes a to the n doubles at p. The result is written once and not read
+// back here: with SSE2, as every x86-64 has, the stores bypass the cache
+// (the caller fences them), so that no line of the new vector is read
+// from memory before it is written over; the bits are a's either way.
+KELBIM_INLINE void spread(double a, double *p, R_xlen_t n) {
+  R_xlen_t i = 0;
+#ifdef KELBIM_AREAS_SSE2
+  for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 15) != 0; i++) p[i] = a;
+  const __m128d v = _mm_set1_pd(a);
+  for (; i + 8 <= n; i += 8) {
+    _mm_stream_pd(p + i, v);
+    _mm_stream_pd(p + i + 2, v);
+    _mm_stream_pd(p + i + 4, v);
+    _mm_stream_pd(p + i + 6, v);
+  }
+#endif
+  for (; i < n; i++) p[i] = a;
+}
+
 } // namespace
 
 void row_areas(const Grid &g, bool lonlat, double *area) {
@@ -274,11 +302,10 @@ SEXP cell_areas_(SEXP dimension, SEXP extent, SEXP lonlat) {
   // cells start at r * ncol, at or past element r, so no row overwrites
   // the area of a row above it before that row is spread.
   row_areas(g, spherical, res);
-  for (R_xlen_t r = nrow - 1; r >= 0; r--) {
-    const double a = res[r];
-    double *cells = res + r * ncol;
-    for (R_xlen_t c = 0; c < ncol; c++) cells[c] = a;
-  }
+  for (R_xlen_t r = nrow - 1; r >= 0; r--) spread(res[r], res + r * ncol, ncol);
+#ifdef KELBIM_AREAS_SSE2
+  _mm_sfence();
+#endif
   Rf_unprotect(1);
   return out;
 }

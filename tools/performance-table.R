@@ -202,6 +202,36 @@ calls_rows <- function() {
                "cellFromXY"))
 }
 
+# Zonal summaries against exactextractr and terra; where kelbim reads a
+# SpatRaster, how much of its time terra's reads took.
+zonal_row <- function(summary, what, compared) {
+  r <- pick("results-zonal.md", summary = summary)
+  speed <- as.numeric(sub("x$", "", r[["speed-up (median)"]]))
+  goal <- as.numeric(sub("x$", "", r[["goal"]]))
+  read <- if (r[["of which read"]] %in% c("", "—")) "" else
+    sprintf(", of which %s in terra's reads", r[["of which read"]])
+  c(what, paste0(r[["kelbim"]], ", ", r[["kelbim memory"]], read),
+    sprintf("%s: %s", compared, r[["rival's time"]]),
+    bold(sprintf("%s (%s)", formatC(1 / speed, digits = 2, format = "fg"),
+                 r[["speed-up (median)"]]), r[["met"]]),
+    paste("≤", formatC(1 / goal, digits = 2, format = "fg")),
+    link("results-zonal.md"))
+}
+
+zonal_rows <- function() {
+  ee <- "exactextractr `exact_extract()`"
+  te <- "terra `extract(exact = TRUE)`"
+  rbind(
+    zonal_row("mean, values in R", "`zonal_summary()`, `\"mean\"`, values in R (a vector), nc.shp over 5000 x 2000 cells", ee),
+    zonal_row("mean, 12 layers in R", "`zonal_summary()`, `\"mean\"` of 12 layers in R (a matrix), the same", ee),
+    zonal_row("median, values in R", "`zonal_summary()`, `\"median\"`, values in R, the same", ee),
+    zonal_row("mean, SpatRaster", "`zonal_summary(r, nc)`, `\"mean\"`, values read from the SpatRaster", ee),
+    zonal_row("mean, 12 layers, SpatRaster", "`zonal_summary(r12, nc)`, `\"mean\"` of a SpatRaster of 12 layers", ee),
+    zonal_row("median, SpatRaster", "`zonal_summary(r, nc, fun = \"median\")`, the SpatRaster", ee),
+    zonal_row("mean, SpatRaster, every tenth county", "`zonal_summary(r, nc10)`, `\"mean\"`, the SpatRaster, every tenth county", te),
+    zonal_row("mean, 12 layers, SpatRaster, every tenth county", "`zonal_summary(r12, nc10)`, 12 layers, every tenth county", te))
+}
+
 table_rows <- function() {
   rbind(
     calls_rows(),
@@ -241,6 +271,7 @@ table_rows <- function() {
     geometry_row("lines", "`cells_along_lines()`, nc.shp's borders, 5000 x 2000 cells",
                  "terra `cells(r, as.lines(v))`"),
     areas_rows(),
+    zonal_rows(),
     scale_row()
   )
 }

@@ -77,3 +77,14 @@ colnames(twelve) <- month.abb
 means <- summarise_cells(elev, cells, twelve, fun = "mean")
 means[1:3, 1:5]
 
+## ----like-quantile, eval = requireNamespace("terra", quietly = TRUE)----------
+# With every cell covered whole (rule = "centre"), the median is R's
+# quantile(type = 1) of the cells' values.
+centre <- zonal_summary(elev, lux, fun = "median", rule = "centre")
+inside <- cells_in_polygons(elev, lux, rule = "centre")
+heights <- terra::values(elev, mat = FALSE)[inside$cell + 1]
+by_type_1 <- tapply(heights, inside$id, function(h) {
+  unname(quantile(h, 0.5, type = 1, na.rm = TRUE))
+})
+identical(centre$median[as.integer(names(by_type_1))], as.numeric(by_type_1))
+

@@ -113,6 +113,8 @@ test_that("sums of many cells are exact over any spread of magnitudes", {
   cases <- list(
     spread = rnorm(n) * 2^sample(-1070:990, n, TRUE),
     narrow = runif(n),
+    # Full mantissas: runif() alone gives 32 bits.
+    fine = runif(n) + runif(n) * 2^-32,
     cancelling = sample(c(half, -half)) + c(2^-70, numeric(n - 1)),
     subnormal = sample(-3000:3000, n, TRUE) * 2^-1074,
     beyond = c(runif(n - 3), 2^1023, -2^1023, 2^1001),
