@@ -77,9 +77,10 @@ rowcols <- function(g) {
 
 # One row per call made on each grid: the three routines by their registered
 # names, and every function of kelbim's table of functions (R/functions.R)
-# but those that draw. A new function needs a row here, at the end, drawing
-# its random numbers aside() so that the rows before it keep their calls:
-# the reference fails while one has none.
+# but those that draw. A function without a row here gets one from the
+# table, its example call (table_rows(), below); a row of its own, on the
+# random grids, goes at the end and draws its random numbers aside(), so
+# that the rows before it keep their calls.
 calls <- list(
   coord_centre_ = function(g) {
     call(".Call", "coord_centre_", n_col(g), x_range(g), PACKAGE = "kelbim")
@@ -302,6 +303,19 @@ window <- function(g) {
     nrow = min(n_row(g) - row, sample.int(20L, 1L)))
 }
 
+# The rows of the functions of the table without a row in `calls`, after
+# them: each the function's example call, the same on every grid, which
+# draws no random numbers.
+table_rows <- function() {
+  functions <- kelbim:::grid_functions
+  names <- setdiff(functions$name[functions$kind != "draw"], names(calls))
+  rows <- lapply(names, function(name) {
+    force(name)
+    function(g) as.call(c(as.name(name), kelbim:::example_args(name)))
+  })
+  stats::setNames(rows, names)
+}
+
 # Fails unless every function of the table but those that draw has a row,
 # every row calls a routine or a function of the table, and every routine
 # of the registration table is reached by a row: called through .Call by
@@ -443,6 +457,7 @@ mode <- args[1]
 file <- args[2]
 if (mode == "reference" && length(args) == 2) {
   loadNamespace("kelbim")
+  calls <- c(calls, table_rows())
   made <- lapply(make_grids(100), function(g) lapply(calls, function(f) f(g)))
   check_rows(made[[1]])
   saveRDS(list(calls = made, bits = lapply(made, run, exported())), file,
