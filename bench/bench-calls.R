@@ -71,12 +71,15 @@ cases <- lapply(seq_len(nrow(functions)), function(k) {
   example <- functions$example[[k]]
   args <- kelbim:::example_args(name)
   on_grid <- functions$kind[k] == "grid"
-  # example_args() drops the extent for the functions that take none.
-  plain <- as.call(c(as.name(name), if (on_grid) {
+  # The arguments after the grid by position, as loops write them (a name
+  # after a grid whole leaves the call to R's reading); example_args() drops
+  # the extent for the functions that take none.
+  example <- unname(example)
+  plain <- as.call(c(as.name(name), unname(if (on_grid) {
     kelbim:::example_args(name, list(quote(d), quote(e)))
   } else {
     args
-  }))
+  })))
   list(
     bare = as.call(c(list(quote(.Call), as.name(functions$routine[k])),
                      kelbim:::routine_args(name, args))),
@@ -85,7 +88,7 @@ cases <- lapply(seq_len(nrow(functions)), function(k) {
     raster = if (on_grid && with_terra) as.call(c(as.name(name), quote(r),
                                                   example)),
     terra = if (with_terra && !is.null(terra_calls[[name]])) {
-      cl <- terra_calls[[name]](example)
+      cl <- terra_calls[[name]](functions$example[[k]])
       cl[[1L]] <- call("::", quote(terra), cl[[1L]])
       cl
     }
