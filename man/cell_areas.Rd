@@ -101,6 +101,7 @@ identical(a[cell_from_rowcol(d, 0:89, 0) + 1],
 }
 \seealso{
 Other grid functions: 
+\code{\link{as_grid}()},
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},
 \code{\link{coming_from_terra}},

@@ -50,6 +50,7 @@ print(cell_from_rowcol(c(1e5, 1e5), 99999, 99999), digits = 15)
 }
 \seealso{
 Other grid functions: 
+\code{\link{as_grid}()},
 \code{\link{cell_areas}()},
 \code{\link{cell_from_xy}()},
 \code{\link{coming_from_terra}},

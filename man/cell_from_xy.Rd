@@ -126,6 +126,7 @@ cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy)
 }
 \seealso{
 Other grid functions: 
+\code{\link{as_grid}()},
 \code{\link{cell_areas}()},
 \code{\link{cell_from_rowcol}()},
 \code{\link{coming_from_terra}},

@@ -131,6 +131,7 @@ cells_in_polygons(r, diamond, rule = "touched")$cell + 1
 }
 \seealso{
 Other grid functions: 
+\code{\link{as_grid}()},
 \code{\link{cell_areas}()},
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},

@@ -24,12 +24,10 @@ A grid is \code{dimension = c(ncol, nrow)} cells over
 columns from the left and cells row by row from the top-left cell, all
 from 0:
 \itemize{
-\item \code{\link[=row_from_y]{row_from_y()}}, \code{\link[=col_from_x]{col_from_x()}}, \code{\link[=cell_from_xy]{cell_from_xy()}}: the row, column and
-cell that hold coordinates or points;
-\item \code{\link[=cell_from_rowcol]{cell_from_rowcol()}}, \code{\link[=row_from_cell]{row_from_cell()}}, \code{\link[=col_from_cell]{col_from_cell()}}: cell
-numbers from rows and columns and back;
-\item \code{\link[=x_from_col]{x_from_col()}}, \code{\link[=y_from_row]{y_from_row()}}, \code{\link[=xy_from_cell]{xy_from_cell()}}: the centres of
-columns, rows and cells;
+\item \code{\link[=row_from_y]{row_from_y()}}, \code{\link[=col_from_x]{col_from_x()}}, \code{\link[=cell_from_xy]{cell_from_xy()}}: the row, column and cell that hold coordinates or points;
+\item \code{\link[=cell_from_rowcol]{cell_from_rowcol()}}, \code{\link[=row_from_cell]{row_from_cell()}}, \code{\link[=col_from_cell]{col_from_cell()}}: cell numbers from rows and columns and back;
+\item \code{\link[=x_from_col]{x_from_col()}}, \code{\link[=y_from_row]{y_from_row()}}, \code{\link[=xy_from_cell]{xy_from_cell()}}: the centres of columns, rows and cells;
+\item \code{\link[=as_grid]{as_grid()}}: any grid object as a plain list, which calls as fast as plain vectors and travels to other processes;
 \item \code{\link[=plot_grid]{plot_grid()}}: a picture of a grid and its numbers.
 }
 
@@ -37,41 +35,29 @@ A region is an extent over part of a grid; its bounds go to grid lines by
 \code{snap}, \code{"out"}, \code{"in"} or \code{"near"}, and a bound within 1e-7 of a cell of
 a line is on it:
 \itemize{
-\item \code{\link[=window_from_extent]{window_from_extent()}}, \code{\link[=extent_from_window]{extent_from_window()}}, \code{\link[=align_extent]{align_extent()}}: the
-window of cells that a region covers, the extent of a window, and a
-region with its bounds on grid lines;
-\item \code{\link[=crop_grid]{crop_grid()}}, \code{\link[=cells_in_extent]{cells_in_extent()}}: the grid and the cell numbers of a
-region's window.
+\item \code{\link[=window_from_extent]{window_from_extent()}}, \code{\link[=extent_from_window]{extent_from_window()}}, \code{\link[=align_extent]{align_extent()}}: the window of cells that a region covers, the extent of a window, and a region with its bounds on grid lines;
+\item \code{\link[=crop_grid]{crop_grid()}}, \code{\link[=cells_in_extent]{cells_in_extent()}}: the grid and the cell numbers of a region's window.
 }
 
 Between cells, grids and points:
 \itemize{
 \item \code{\link[=adjacent_cells]{adjacent_cells()}}: the neighbours of cells;
-\item \code{\link[=cell_from_cell]{cell_from_cell()}}, \code{\link[=aggregate_grid]{aggregate_grid()}}, \code{\link[=disaggregate_grid]{disaggregate_grid()}}: the
-cells of one grid in another, and coarser and finer grids;
-\item \code{\link[=count_in_cells]{count_in_cells()}}: the number of points in each cell, or the sum of
-their weights, made in one call, chunk by chunk or by workers, and
-\code{\link[=add_counts]{add_counts()}}, the counts of workers added, points left out included
-(\code{vignette("past-one-machine", package = "kelbim")}).
+\item \code{\link[=cell_from_cell]{cell_from_cell()}}, \code{\link[=aggregate_grid]{aggregate_grid()}}, \code{\link[=disaggregate_grid]{disaggregate_grid()}}: the cells of one grid in another, and coarser and finer grids;
+\item \code{\link[=count_in_cells]{count_in_cells()}}: the number of points in each cell, or the sum of their weights, made in one call, chunk by chunk or by workers;
+\item \code{\link[=add_counts]{add_counts()}}: the counts of workers added, points left out included (\code{vignette("past-one-machine", package = "kelbim")}).
 }
 
 Polygons, lines and tiles:
 \itemize{
-\item \code{\link[=cells_in_polygons]{cells_in_polygons()}}: the cells of polygons, by their centres, by area
-in common, or with the fraction of each cell covered;
-\item \code{\link[=cells_along_lines]{cells_along_lines()}}: the cells along lines, in the order each line
-reaches them;
-\item \code{\link[=tile_windows]{tile_windows()}}: the windows of tiles that cover a grid, with or
-without overlap, for work done a block at a time.
+\item \code{\link[=cells_in_polygons]{cells_in_polygons()}}: the cells of polygons, by their centres, by area in common, or with the fraction of each cell covered;
+\item \code{\link[=cells_along_lines]{cells_along_lines()}}: the cells along lines, in the order each line reaches them;
+\item \code{\link[=tile_windows]{tile_windows()}}: the windows of tiles that cover a grid, with or without overlap, for work done a block at a time.
 }
 
 Areas and values per zone:
 \itemize{
-\item \code{\link[=cell_areas]{cell_areas()}}: the area of each cell, planar or on the WGS84
-ellipsoid;
-\item \code{\link[=zonal_summary]{zonal_summary()}}, \code{\link[=summarise_cells]{summarise_cells()}}: exact summaries (sums, means,
-quantiles, shares of values and more) of a grid's values per feature
-of polygons or per id of a table of cells.
+\item \code{\link[=cell_areas]{cell_areas()}}: the area of each cell, planar or on the WGS84 ellipsoid;
+\item \code{\link[=zonal_summary]{zonal_summary()}}, \code{\link[=summarise_cells]{summarise_cells()}}: exact summaries (sums, means, quantiles, shares of values and more) of a grid's values per feature of polygons or per id of a table of cells.
 }
 
 Where a polygon's edge or a line meets the grid is decided by exact

@@ -60,6 +60,7 @@ plot_grid(c(40, 30), c(-4, 4, -3, 3), x = c(0.1, 6, -1), y = c(0.2, 1, -9))
 }
 \seealso{
 Other grid functions: 
+\code{\link{as_grid}()},
 \code{\link{cell_areas}()},
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},

@@ -50,6 +50,7 @@ col_from_x(c(4, 3), c(0, 4, 0, 3), c(0, 0.5, 1, 4, 4.1))
 }
 \seealso{
 Other grid functions: 
+\code{\link{as_grid}()},
 \code{\link{cell_areas}()},
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},

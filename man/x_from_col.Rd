@@ -57,6 +57,7 @@ cell_from_xy(grid, xy_from_cell(grid, cells))
 }
 \seealso{
 Other grid functions: 
+\code{\link{as_grid}()},
 \code{\link{cell_areas}()},
 \code{\link{cell_from_rowcol}()},
 \code{\link{cell_from_xy}()},

@@ -47,11 +47,8 @@ test_that("grids, points and axes in users' conventions", {
          class = "whole", message = "`row[[\"col\"]]` must hold whole numbers only; element 1 is 2.5."),
     list(call = quote(cell_from_rowcol(d, cbind(row = 1, col = 2.5))),
          argument = "row[, \"col\"]", element = 1, class = "whole", message = "`row[, \"col\"]` must hold whole numbers only; element 1 is 2.5."),
-    # The argument the user passed, in the user's terms.
-    list(call = quote(coord_from_index(0, c(0, 10), 1)),
-         class = "count", message = "`n` must be a count of 1 or more, not 0."),
-    list(call = quote(index_from_coord(5, c(10, 0), 1)), class = "range",
-      message = "`range` must be c(min, max), both finite with min < max, not c(10, 0)."),
+    # The argument the user passed, in the user's terms (the counts and
+    # ranges refused: test-errors.R).
     list(call = quote(coord_from_index(5, c(max = 10, min = 0), 0)), value = 1),
     list(call = quote(x_from_col(c(ncol = 4, nrow = 3), list(1), 0)), class = "extent",
       message = "`extent` must be numeric or an extent object, not an object of type list."),

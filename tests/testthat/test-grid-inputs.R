@@ -1,33 +1,36 @@
 # What the grid functions refuse, and with which message.
 
-# The grid functions, each with the arguments it takes, and the values they
-# take unless a case says otherwise.
-grid_functions <- list(
-  row_from_y = c("dimension", "extent", "y"),
-  col_from_x = c("dimension", "extent", "x"),
-  cell_from_xy = c("dimension", "extent", "x", "y"),
-  cell_from_rowcol = c("dimension", "row", "col"),
-  row_from_cell = c("dimension", "cell"),
-  col_from_cell = c("dimension", "cell"),
-  x_from_col = c("dimension", "extent", "col"),
-  y_from_row = c("dimension", "extent", "row"),
-  xy_from_cell = c("dimension", "extent", "cell")
-)
+# The grid functions of kelbim's table of functions (R/functions.R), each
+# with the arguments of its example call, named. Cases write the values
+# they give over these; the grid and the points, rows, columns and cells
+# take grid_defaults first.
+grid_functions <- local({
+  names <- with(kelbim:::grid_functions, name[kind == "grid"])
+  args <- lapply(names, function(name) {
+    args <- kelbim:::example_args(name, kelbim:::example_grid)
+    names(args)[1L] <- "dimension"
+    args
+  })
+  stats::setNames(args, names)
+})
 grid_defaults <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = 0.5,
                       y = 0.5, row = 0, col = 0, cell = 0)
 uses_extent <- names(grid_functions)[vapply(grid_functions,
-                                            function(a) "extent" %in% a, NA)]
+                                            function(a) "extent" %in% names(a),
+                                            NA)]
 
 # Rows of a case table: the call of each grid function in `only` with the
 # values of `args` written into it in place of the defaults, each wanting
 # the fields in `...` (a value, or a class and message and the condition's
 # fields).
 grid_cases <- function(args, ..., only = names(grid_functions)) {
-  values <- grid_defaults
-  values[names(args)] <- args
   lapply(only, function(name) {
-    call <- as.call(c(list(as.name(name)),
-                      unname(values[grid_functions[[name]]])))
+    values <- grid_functions[[name]]
+    given <- intersect(names(grid_defaults), names(values))
+    values[given] <- grid_defaults[given]
+    given <- intersect(names(args), names(values))
+    values[given] <- args[given]
+    call <- as.call(c(list(as.name(name)), unname(values)))
     c(list(call = call), list(...))
   })
 }
@@ -81,8 +84,13 @@ test_that("wrong lengths, types and names are refused, naming the argument", {
     dimension(NULL, "dimension", "`dimension` must be numeric, not NULL."),
     dimension(factor(c(4, 3)), "grid",
          "`dimension` must be c(ncol, nrow), a raster or list(dimension = , extent = ), not a <factor> object."),
-    dimension(list(4, 3), "grid",
-         "`dimension`, a list, must have the elements `dimension` and `extent`; its names: none."),
+    # The extent after a list taken as a grid whole moves up into the next
+    # argument; the functions with arguments enough for it to move into
+    # refuse that argument first (zonal_summary()'s polygons,
+    # summarise_cells()' cells).
+    refused(list(dimension = list(4, 3)), "grid",
+         "`dimension`, a list, must have the elements `dimension` and `extent`; its names: none.",
+         setdiff(names(grid_functions), c("zonal_summary", "summarise_cells"))),
     dimension(c(4.5, 3), "dimension",
          "`dimension` must hold whole numbers; ncol (element 1) is 4.5."),
     dimension(c(4, 3e9), "dimension",

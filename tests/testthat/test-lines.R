@@ -40,14 +40,20 @@ test_that("a line's cells are those its points fall in, rook neighbours but thro
                   max(y_from_row(d, e, row_from_cell(d, cells[j + 0:1]))) - 0.25)
       (b[1] - a[1]) * (corner[2] - a[2]) == (b[2] - a[2]) * (corner[1] - a[1])
     }, TRUE)
-    ok <- identical(got$id, rep(1L, nrow(got))) &&
-      !any(diff(cells) == 0) &&
+    # Each property, named by what its failure would be.
+    ok <- c(
+      "ids other than 1" = identical(got$id, rep(1L, nrow(got))),
+      "a cell twice in a row" = !any(diff(cells) == 0),
       # Every cell that a sampled point falls in is there, in order.
-      identical(cells[cells %in% s], s) && all(s %in% cells) &&
-      all(k > 0) && all(corner_ok)
-    if (!ok) {
-      wrong <- c(wrong, sprintf("line %d: (%g, %g) to (%g, %g)", i, a[1], a[2],
-                                b[1], b[2]))
+      "a sampled point's cell missing or out of order" =
+        identical(cells[cells %in% s], s) && all(s %in% cells),
+      "a step to a cell that is no neighbour" = all(k > 0),
+      "a corner step where the line meets no corner" = all(corner_ok)
+    )
+    if (!all(ok)) {
+      wrong <- c(wrong, sprintf("line %d: (%g, %g) to (%g, %g): %s", i, a[1],
+                                a[2], b[1], b[2],
+                                paste(names(ok)[!ok], collapse = "; ")))
     }
   }
   expect_identical(wrong, character())

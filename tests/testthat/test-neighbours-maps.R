@@ -135,21 +135,19 @@ test_that("aggregate and disaggregate give terra's grids", {
   expect_no_failures(failures(40, check), 40, "aggregate and disaggregate against terra")
 })
 
-test_that("the grid to map to comes whole from any grid object", {
+test_that("the grid to map to comes by name, and terra's cells agree", {
+  # Every form of both grids gives the same bits: test-grid-forms.R.
   from <- list(dimension = c(7, 5), extent = c(-1.3, 2.9, 10.1, 10.6))
   # No centre of `from` on a bound of `to`, where terra's centres and rule
   # need not agree with kelbim's.
   to <- list(dimension = c(3, 2), extent = c(-1.05, 2.05, 10.02, 10.53))
   cells <- c(0:34, -1, NA)
   want <- cell_from_cell(from$dimension, from$extent, cells, to)
-  expect_identical(cell_from_cell(from, cells, to), want)
   expect_identical(cell_from_cell(from, cells, to = to), want)
   expect_identical(cell_from_cell(from, to = to, cell = cells), want)
   skip_without_peer("terra")
   r_from <- as_raster(from)
   r_to <- as_raster(to)
-  expect_identical(cell_from_cell(r_from, cells, r_to), want)
-  expect_identical(aggregate_grid(r_from, c(2, 3)), aggregate_grid(from, c(2, 3)))
   # terra's cells are kelbim's plus one.
   inside <- 0:34
   theirs <- terra::cellFromXY(r_to, terra::xyFromCell(r_from, inside + 1)) - 1

@@ -127,17 +127,3 @@ test_that("cell numbers as integers, doubles and beyond 2^31 give the same neigh
     matrix(c(last - 1e5, last - 1, NA, NA), 1)
   )
 })
-
-test_that("the grid comes whole from a list or a raster, as in every grid function", {
-  g <- list(dimension = c(7, 5), extent = c(-1.3, 2.9, 10.1, 10.6))
-  cells <- c(0, 6, 7, 20, 34, 35, NA)
-  xy <- cbind(x = c(-1.3, 0.5, 2.9, 3), y = c(10.6, 10.2, 10.1, 10.3))
-  want <- list(adjacent = adjacent_cells(g$dimension, cells, "rook", TRUE),
-               count = count_in_cells(g$dimension, g$extent, xy))
-  expect_identical(list(adjacent = adjacent_cells(g, cells, "rook", TRUE),
-                        count = count_in_cells(g, xy)), want)
-  skip_without_peer("terra")
-  r <- as_raster(g)
-  expect_identical(list(adjacent = adjacent_cells(r, cells, "rook", TRUE),
-                        count = count_in_cells(r, xy)), want)
-})

@@ -1,5 +1,5 @@
-# What the region functions refuse, and the grids and regions they take in
-# every form that the grid functions take them.
+# What the region functions refuse. The grids and regions they take in
+# every form are in test-grid-forms.R.
 
 test_that("bad regions, modes and windows are refused, naming the argument", {
   d <- c(10, 10)
@@ -56,79 +56,6 @@ test_that("bad regions, modes and windows are refused, naming the argument", {
            "not named; its names: \"col\", \"row\", \"n\", \"m\".")),
     list(call = quote(crop_grid(d, e, c(0.25, 0.375, 0, 1), "in")), class = "region", message = paste(
       "`region` holds no cell of the grid with snap = \"in\", so there is no",
-      "grid to crop.")),
-    list(call = quote(window_from_extent(c(4, 3), c(-1e308, 1e308, 0, 3), r)),
-         class = "extent", message = paste(
-           "`extent` gives cells Inf wide over 4 columns; a grid needs cells",
-           "of a finite width above 0.")),
-    list(call = quote(align_extent(c(4, 3), c(0, 4, 0, 2^-1074), r)), class = "extent",
-         message = paste("`extent` gives cells 0 wide over 3 rows; a grid needs cells of",
-               "a finite width above 0.")),
-    list(call = quote(cells_in_extent(list(dimension = d,
-                                    extent = c(-1e308, 1e308, 0, 1)), r)),
-         class = "extent", argument = "dimension$extent", message = paste(
-           "`dimension$extent` gives cells Inf wide over 10 columns; a grid",
-           "needs cells of a finite width above 0."))
+      "grid to crop."))
   ), "refused region calls")
-})
-
-# Every region function on a grid given whole (grid_args = list(g)) or as
-# dimension and extent, with the region as given.
-every_region_function <- function(grid_args, region) {
-  on_grid <- function(f, ...) do.call(f, c(grid_args, list(...)))
-  w <- c(col = 1, row = 2, ncol = 3, nrow = 2)
-  list(
-    window = on_grid(window_from_extent, region),
-    window_in = on_grid(window_from_extent, region, "in"),
-    extent = on_grid(extent_from_window, w),
-    extent_named = on_grid(extent_from_window, w[c(4, 2, 1, 3)]),
-    align = on_grid(align_extent, region, snap = "near"),
-    crop = unlist(on_grid(crop_grid, region)),
-    cells = on_grid(cells_in_extent, region, "out")
-  )
-}
-
-# Steps that are not exact in binary, and a region with bounds on lines as
-# typed and between them.
-plain <- list(dimension = c(7, 5), extent = c(-1.3, 2.9, 10.1, 10.6))
-region <- c(-0.7, 1.2, 10.2, 10.55)
-
-test_that("grids from lists and named vectors give the bits of plain vectors", {
-  want <- every_region_function(plain, region)
-  expect_same_bits(every_region_function(list(plain), region), want,
-                   "list grid")
-  named <- list(dimension = c(nrow = 5, ncol = 7),
-                extent = c(ymax = 10.6, xmin = -1.3, ymin = 10.1, xmax = 2.9))
-  named_region <- c(ymin = region[3], xmin = region[1], ymax = region[4],
-                    xmax = region[2])
-  expect_same_bits(every_region_function(named, named_region), want,
-                   "named vectors")
-})
-
-test_that("terra rasters and extents give the bits of plain vectors", {
-  skip_without_peer("terra")
-  e <- plain$extent
-  r <- terra::rast(ncols = 7, nrows = 5, xmin = e[1], xmax = e[2],
-                   ymin = e[3], ymax = e[4], crs = "")
-  expect_same_bits(every_region_function(list(r), terra::ext(region)),
-                   every_region_function(plain, region),
-                   "SpatRaster and SpatExtent")
-})
-
-test_that("raster objects and extents give the bits of plain vectors", {
-  skip_without_peer("raster")
-  e <- plain$extent
-  r <- raster::raster(ncols = 7, nrows = 5, xmn = e[1], xmx = e[2],
-                      ymn = e[3], ymx = e[4], crs = NA)
-  expect_same_bits(every_region_function(list(r), raster::extent(region)),
-                   every_region_function(plain, region),
-                   "RasterLayer and Extent")
-})
-
-test_that("sf boxes give the bits of plain vectors", {
-  skip_without_peer("sf")
-  bbox <- sf::st_bbox(c(xmin = region[1], ymin = region[3], xmax = region[2],
-                        ymax = region[4]))
-  expect_same_bits(every_region_function(plain, bbox),
-                   every_region_function(plain, region), "sf bbox")
 })

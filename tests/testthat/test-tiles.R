@@ -151,8 +151,6 @@ test_that("bad sizes and overlaps are refused", {
          message = "`overlap` must have length 1 or 2, c(columns, rows), not 0."),
     list(call = quote(tile_windows(d, 2, TRUE)), class = "overlap",
          message = "`overlap` must be numeric, c(columns, rows) or one number for both, not a logical vector."),
-    list(call = quote(tile_windows(c(0, 3), 2)), class = "dimension",
-         message = "`dimension` must hold counts of 1 or more; ncol (element 1) is 0."),
     list(call = quote(tile_windows(d)), class = "missing",
          message = "`size` is missing, with no default.")
   ), "tile_windows refusals")

@@ -212,38 +212,45 @@ test_that("a region of no width is the cells that hold it under out, none otherw
 })
 
 test_that("every function that reads an extent refuses cells of no finite width", {
+  # Each grid, and what its refusal says of it.
   grids <- list(
-    list(dimension = d, extent = c(-1e308, 1e308, 0, 3)),
-    list(dimension = d, extent = c(0, 4, -1.5e308, 1e308)),
-    list(dimension = c(1e6, 3), extent = c(0, 1e-318, 0, 3)),
-    list(dimension = d, extent = c(0, 4, 0, 2^-1074))
+    list(d, c(-1e308, 1e308, 0, 3), "cells Inf wide over 4 columns"),
+    list(d, c(0, 4, -1.5e308, 1e308), "cells Inf wide over 3 rows"),
+    list(c(1e6, 3), c(0, 1e-318, 0, 3), "cells 0 wide over 1e+06 columns"),
+    list(d, c(0, 4, 0, 2^-1074), "cells 0 wide over 3 rows")
   )
-  calls <- list(
-    quote(cell_from_xy(g, 1, 1)), quote(row_from_y(g, 1)),
-    quote(col_from_x(g, 1)), quote(x_from_col(g, 0)), quote(y_from_row(g, 0)),
-    quote(xy_from_cell(g, 0)),
-    quote(cell_from_cell(g, 0, list(dimension = d, extent = e))),
-    quote(cell_from_cell(d, e, 0, g)), quote(count_in_cells(g, 1, 1)),
-    quote(aggregate_grid(g, 2)), quote(disaggregate_grid(g, 2)),
-    quote(window_from_extent(g, e)), quote(extent_from_window(g, c(0, 0, 1, 1))),
-    quote(align_extent(g, e)), quote(crop_grid(g, e)),
-    quote(cells_in_extent(g, e)), quote(plot_cells(g))
-  )
-  problems <- character()
+  # Every function of kelbim's table of functions that reads an extent,
+  # with the grid as vectors and whole, and as the grid to map to.
+  table <- kelbim:::grid_functions
+  reads_extent <- table$name[vapply(table$name, function(name) {
+    "extent" %in% names(formals(getExportedValue("kelbim", name)))
+  }, NA)]
+  cases <- list()
   for (g in grids) {
-    for (call in calls) {
-      err <- tryCatch(eval(call), error = identity)
-      if (!inherits(err, "kelbim_error_extent") ||
-          !grepl("a grid needs cells of a finite width above 0",
-                 conditionMessage(err), fixed = TRUE)) {
-        problems <- c(problems, sprintf("%s on %s: got %s", deparse1(call),
-                                        digits17(g$extent),
-                                        deparse1(err)))
+    refusal <- function(argument) {
+      sprintf("`%s` gives %s; a grid needs cells of a finite width above 0.",
+              argument, g[[3L]])
+    }
+    whole <- list(dimension = g[[1L]], extent = g[[2L]])
+    for (name in reads_extent) {
+      for (form in list(list(g[1:2], "extent"), list(list(whole),
+                                                   "dimension$extent"))) {
+        # plot_grid() refuses the grid before it draws.
+        args <- if (name == "plot_grid") form[[1L]] else {
+          kelbim:::example_args(name, form[[1L]])
+        }
+        call <- as.call(c(as.name(name), args))
+        cases <- c(cases, list(list(call = call, class = "extent",
+                                    argument = form[[2L]],
+                                    message = refusal(form[[2L]]))))
       }
     }
+    cases <- c(cases, list(list(
+      call = as.call(list(quote(cell_from_cell), d, e, 0, whole)),
+      class = "extent", argument = "to$extent", message = refusal("to$extent")
+    )))
   }
-  expect_no_failures(problems, length(grids) * length(calls),
-                     "grids whose cells have no finite width")
+  expect_cases(do.call(case_table, cases), "grids whose cells have no finite width")
   # Blocks that reach past the largest double make no coarser grid.
   expect_cases(case_table(
     list(call = quote(aggregate_grid(c(3, 3), c(0, 1.7e308, 0, 3), 2)), class = "fact", message = paste(

@@ -76,9 +76,11 @@ rowcols <- function(g) {
 }
 
 # One row per call made on each grid: the three routines by their registered
-# names, and every exported function but those that only draw. A new exported
-# function needs a row here (or a place in `drawing`): the reference fails
-# while one has neither.
+# names, and every function of kelbim's table of functions (R/functions.R)
+# but those that draw. A function without a row here gets one from the
+# table, its example call (table_rows(), below); a row of its own, on the
+# random grids, goes at the end and draws its random numbers aside(), so
+# that the rows before it keep their calls.
 calls <- list(
   coord_centre_ = function(g) {
     call(".Call", "coord_centre_", n_col(g), x_range(g), PACKAGE = "kelbim")
@@ -255,7 +257,9 @@ calls <- list(
     line <- line[is.finite(rowSums(line)), , drop = FALSE]
     call("cells_along_lines", g$dimension, g$extent,
          line[sample.int(nrow(line), 20L), , drop = FALSE])
-  }
+  },
+  # Draws no random numbers.
+  as_grid = function(g) call("as_grid", g$dimension, g$extent)
 )
 
 # A region of at most about 20 by 20 cells within the grid, its bounds on
@@ -285,25 +289,37 @@ window <- function(g) {
   c(col = col, row = row, ncol = min(n_col(g) - col, sample.int(20L, 1L)),
     nrow = min(n_row(g) - row, sample.int(20L, 1L)))
 }
-drawing <- c("plot_axis", "plot_grid")
 
-# Fails unless every exported function has a row or draws, every row calls
-# a routine or an exported function, and every routine of the registration
-# table is reached by a row: called through .Call by its name, or named in
-# the body of an exported function that a row calls.
+# The rows of the functions of the table without a row in `calls`, after
+# them: each the function's example call, the same on every grid, which
+# draws no random numbers.
+table_rows <- function() {
+  functions <- kelbim:::grid_functions
+  names <- setdiff(functions$name[functions$kind != "draw"], names(calls))
+  rows <- lapply(names, function(name) {
+    force(name)
+    function(g) as.call(c(as.name(name), kelbim:::example_args(name)))
+  })
+  stats::setNames(rows, names)
+}
+
+# Fails unless every function of the table but those that draw has a row,
+# every row calls a routine or a function of the table, and every routine
+# of the registration table is reached by a row: called through .Call by
+# its name, or the routine of a function that a row calls.
 check_rows <- function(made) {
   called <- unique(vapply(made, function(cl) as.character(cl[[1]]), ""))
-  exports <- getNamespaceExports("kelbim")
-  missing <- setdiff(exports, c(called, drawing))
+  functions <- kelbim:::grid_functions
+  exports <- functions$name
+  missing <- setdiff(exports[functions$kind != "draw"], called)
   unknown <- setdiff(called, c(exports, ".Call"))
   routines <- names(getDLLRegisteredRoutines("kelbim")$.Call)
   direct <- unlist(lapply(made, function(cl) {
     if (identical(cl[[1]], ".Call") || identical(cl[[1]], quote(.Call))) cl[[2]]
   }))
-  through <- unlist(lapply(intersect(called, exports), function(name) {
-    all.names(body(getExportedValue("kelbim", name)))
-  }))
-  unreached <- setdiff(routines, c(direct, through))
+  through <- functions$routine[exports %in% called]
+  # The native layer, which every function's call goes through.
+  unreached <- setdiff(routines, c(direct, through, "layer_call_"))
   if (length(missing) > 0 || length(unknown) > 0 || length(unreached) > 0) {
     stop(
       if (length(missing) > 0) {
@@ -412,6 +428,7 @@ mode <- args[1]
 file <- args[2]
 if (mode == "reference" && length(args) == 2) {
   loadNamespace("kelbim")
+  calls <- c(calls, table_rows())
   made <- lapply(make_grids(100), function(g) lapply(calls, function(f) f(g)))
   check_rows(made[[1]])
   saveRDS(list(calls = made, bits = lapply(made, run, exported())), file,

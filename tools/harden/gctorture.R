@@ -341,6 +341,22 @@ cases <- alist(
   call_client_routine("row_from_y", c(0L, 3L), c(0, 4, 0, 3), 1)
 )
 
+# The example call of every function of kelbim's table of functions
+# (R/functions.R) but those that draw, and its routine called with the
+# arguments the layer reads from it.
+functions <- kelbim:::grid_functions
+functions <- functions[functions$kind != "draw", ]
+for (k in seq_len(nrow(functions))) {
+  name <- functions$name[k]
+  args <- kelbim:::example_args(name)
+  cases <- c(cases, as.call(c(as.name(name), args)))
+  if (!is.na(functions$routine[k])) {
+    cases <- c(cases, as.call(c(list(quote(.Call), functions$routine[k]),
+                                kelbim:::routine_args(name, args),
+                                list(PACKAGE = "kelbim"))))
+  }
+}
+
 # Only the case itself runs under torture when asked, error path included:
 # evaluating its arguments, the call, and the condition it may raise.
 outcome <- function(expr, torture = FALSE) {

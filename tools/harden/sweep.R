@@ -101,92 +101,35 @@ swept_pool <- function(routine) {
 }
 
 # A call that is known to be right, for each routine of the registration
-# table: its arguments and its result.
-grid_result <- function(ncol, nrow, extent) {
-  list(dimension = c(ncol = ncol, nrow = nrow),
-       extent = c(xmin = extent[[1]], xmax = extent[[2]], ymin = extent[[3]],
-                  ymax = extent[[4]]))
-}
-reference <- list(
+# table: its arguments and its result. The routines of exported functions
+# take the arguments of the example call in kelbim's table of functions
+# (R/functions.R), as the argument layer reads them, and give the result
+# they give before the sweep; the routines that no function hands the layer
+# have their calls here.
+native_reference <- list(
   coord_centre_ = list(list(4L, c(0, 1)), c(0.125, 0.375, 0.625, 0.875)),
   coord_from_index_ = list(list(10L, c(0, 100), c(0L, 9L, 10L)), c(5, 95, NA)),
   index_from_coord_ = list(
     list(10L, c(0, 100), c(95, 100.1, NaN)),
     c(0, NA, NaN)
   ),
-  axis_centres_ = list(list(4, c(0, 1)), c(0.125, 0.375, 0.625, 0.875)),
-  axis_index_centres_ = list(list(10, c(0, 100), c(0, 9, 10, -1)),
-                             c(5, 95, NA, NA)),
-  axis_indices_ = list(list(10, c(0L, 100L), c(95L, 101L)), c(0, NA)),
-  row_from_y_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(3, 0, 3.1)), c(0, 2, NA)),
-  col_from_x_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0, 4, 4.1)), c(0, 3, NA)),
-  cell_from_xy_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4), c(2, 0), NULL),
-                       c(5, 11)),
-  cell_from_rowcol_ = list(list(c(4L, 3L), c(1, 2), c(1, 4), NULL), c(5, NA)),
-  row_from_cell_ = list(list(c(4L, 3L), c(5, 12)), c(1, NA)),
-  col_from_cell_ = list(list(c(4L, 3L), c(5, 12)), c(1, NA)),
-  x_from_col_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4)), c(1.5, NA)),
-  y_from_row_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0, 3)), c(2.5, NA)),
-  xy_from_cell_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(5, 12)),
-                       cbind(x = c(1.5, NA), y = c(1.5, NA))),
-  window_from_extent_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3),
-                                  "out"),
-                             c(col = 0, row = 0, ncol = 2, nrow = 2)),
-  extent_from_window_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 0, 2, 2)),
-                             c(xmin = 1, xmax = 3, ymin = 1, ymax = 3)),
-  align_extent_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(-0.6, 2, 1, 3.6),
-                            "near"),
-                       c(xmin = -1, xmax = 2, ymin = 1, ymax = 4)),
-  crop_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3), "in"),
-                    grid_result(1, 2, c(1, 2, 1, 3))),
-  cells_in_extent_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(0.5, 2, 1, 3),
-                               "out"), c(0, 1, 4, 5)),
-  adjacent_cells_ = list(list(c(4L, 3L), c(5, 12), "rook", FALSE),
-                         matrix(c(1, NA, 4, NA, 6, NA, 9, NA), 2,
-                                dimnames = list(NULL, c("N", "W", "E", "S")))),
-  cell_from_cell_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(5, 12),
-                              list(dimension = c(2L, 1L),
-                                   extent = c(0, 4, 0, 3))), c(0, NA)),
-  aggregate_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(2L, 1L)),
-                         grid_result(2, 3, c(0, 4, 0, 3))),
-  disaggregate_grid_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(2L, 1L)),
-                            grid_result(8, 3, c(0, 4, 0, 3))),
-  count_in_cells_ = list(list(c(4L, 3L), c(0, 4, 0, 3), c(1, 4, 9), c(2, 0, 0),
-                              NULL, NULL, NULL),
-                         structure(matrix(c(0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1),
-                                          3), left_out = 1)),
-  add_counts_ = list(list(list(structure(matrix(c(1, 2, 3, 4), 2),
-                                         left_out = 1),
-                               matrix(1:4, 2))),
-                     structure(matrix(c(2, 4, 6, 8), 2), left_out = 1)),
-  cells_in_polygons_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
-                                 list(c(0, 2, 0), c(0, 0, 2), c(0L, 3L), 1L,
-                                      FALSE), "fraction"),
-                            structure(c(4, 8, 9), id = c(1L, 1L, 1L),
-                                      fraction = c(0.5, 1, 0.5))),
-  cells_along_lines_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
-                                 list(c(0, 3), c(3, 0), c(0L, 2L), 1L)),
-                            structure(c(0, 5, 10, 11), id = c(1L, 1L, 1L, 1L))),
-  summarise_cells_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
-                               list(c(2, 1, 2), c(0, 5, 11), c(0.5, 1, 0.25)),
-                               c(1e300, 1:10, -1e300), c("count", "sum"),
-                               NULL, NULL, FALSE),
-                          list(id = 1:2, count = c(1, 0.75),
-                               sum = c(5, 1e300 / 4))),
-  zonal_summary_ = list(list(c(4L, 3L), c(0, 4, 0, 3),
-                             list(c(0, 2, 0), c(0, 0, 2), c(0L, 3L), 1L,
-                                  FALSE), 1:12, c("sum", "median"),
-                             "fraction", NULL, NULL, FALSE),
-                        list(id = 1L, sum = 16.5, median = 9)),
   # The native layer: NULL for a function that is not a grid function's.
   layer_call_ = list(list(getNativeSymbolInfo("cell_from_xy_", "kelbim"),
-                          function(a) NULL, new.env()), NULL),
-  cell_areas_ = list(list(c(4L, 3L), c(0, 4, 0, 3), FALSE), rep(1, 12)),
-  tile_windows_ = list(list(c(4L, 3L), c(3L, 2L), 1L),
-                       matrix(c(0, 2, 0, 2, 0, 0, 1, 1, 4, 2, 4, 2, 3, 3, 2, 2),
-                              4, dimnames = list(NULL, c("col", "row", "ncol",
-                                                         "nrow"))))
+                          function(a) NULL, new.env()), NULL)
 )
+functions <- kelbim:::grid_functions
+functions <- functions[!is.na(functions$routine), ]
+reference <- c(native_reference, stats::setNames(lapply(functions$name,
+  function(name) {
+    args <- kelbim:::routine_args(name, kelbim:::example_args(name))
+    routine <- functions$routine[functions$name == name]
+    result <- do.call(.Call, c(list(routine), args, list(PACKAGE = "kelbim")),
+                      quote = TRUE)
+    if (inherits(result, "kelbim_fault")) {
+      stop("the table's example of ", name, " is refused", call. = FALSE)
+    }
+    list(args, result)
+  }), functions$routine))
 
 missing_reference <- setdiff(names(arities), names(reference))
 if (length(missing_reference) > 0L) {
