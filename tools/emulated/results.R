@@ -78,9 +78,9 @@ rowcols <- function(g) {
 # One row per call made on each grid: the three routines by their registered
 # names, and every function of kelbim's table of functions (R/functions.R)
 # but those that draw. A function without a row here gets one from the
-# table, its example call (table_rows(), below); a row of its own, on the
-# random grids, goes at the end and draws its random numbers aside(), so
-# that the rows before it keep their calls.
+# table, its example call (table_rows(), below). All rows draw from one
+# stream of random numbers: a row added or changed changes the calls of the
+# rows after it, which the next reference records.
 calls <- list(
   coord_centre_ = function(g) {
     call(".Call", "coord_centre_", n_col(g), x_range(g), PACKAGE = "kelbim")
