@@ -87,6 +87,14 @@ identical(add_counts(list(counted(half), counted(-half))),
 all.equal(together, one_call, tolerance = 1e-14)
 max(abs(together - one_call))
 
+## ---- eval = requireNamespace("terra", quietly = TRUE)------------------------
+r <- terra::rast(ncols = 36, nrows = 18, xmin = -180, xmax = 180,
+                 ymin = -90, ymax = 90)
+g <- as_grid(r)
+g
+# What a worker receives: the same list.
+identical(unserialize(serialize(g, NULL)), g)
+
 ## ---- eval = have_terra, message = FALSE--------------------------------------
 library(terra)
 r <- rast(ncols = 500, nrows = 300, xmin = 0, xmax = 50, ymin = 0,
