@@ -151,55 +151,55 @@ scale_row <- function() {
     sprintf("%.3f (%.2fx)", t2 / t1, t1 / t2), "< 1", link("results-scale.md"))
 }
 
-# One-element calls: what each costs beyond its routine, and the
-# SpatRaster's against terra's own call.
+# One-element calls: what each costs beyond its own routine called bare,
+# and the SpatRaster's against terra's own call.
 calls_rows <- function() {
   df <- tables_of("results-calls.md")[[1]]
-  text <- readLines(file.path(root, "bench", "results-calls.md"), warn = FALSE)
-  routine <- regmatches(text, regexpr("which takes [0-9.]+ µs", text))
-  routine <- sub("which takes ([0-9.]+) µs", "\\1", routine[1])
-  value <- function(x) as.numeric(sub(" µs.*$", "", x))
-  over <- function(col, what) {
-    met <- grepl("(yes)", df[[col]], fixed = TRUE)
-    missed <- if (any(!met)) {
-      paste0("; ", paste(sprintf("**`%s()` %s µs**", gsub("`", "", df[[1]][!met]),
-                                 format(round(value(df[[col]][!met])))),
-                         collapse = ", "))
+  column <- function(prefix) df[[grep(prefix, names(df), fixed = TRUE)[1]]]
+  value <- function(x) suppressWarnings(as.numeric(sub(" µs.*$", "", x)))
+  routine <- value(column("its routine"))
+  over <- function(prefix, what) {
+    x <- column(prefix)
+    timed <- !is.na(value(x))
+    met <- grepl("(yes)", x, fixed = TRUE)
+    missed <- if (any(timed & !met)) {
+      paste0("; over it: ", paste(sprintf("**`%s()` %s µs**",
+                                           gsub("`", "", df[[1]][timed & !met]),
+                                           sprintf("%.1f", value(x[timed & !met]))),
+                                   collapse = ", "))
     } else ""
     c(sprintf("one-element call of a grid function, %s", what),
-      sprintf("%.1f to %.1f µs over the routine", min(value(df[[col]][met])),
-              max(value(df[[col]][met]))),
-      sprintf("the bare routine, %s µs in the timing loop", routine),
-      sprintf("%d of %d functions within the goal%s", sum(met), length(met), missed),
+      sprintf("%.1f to %.1f µs over its routine", min(value(x[met])),
+              max(value(x[met]))),
+      sprintf("its own routine called bare, %.1f to %.1f µs in the timing loop",
+              min(routine[timed]), max(routine[timed])),
+      sprintf("%d of %d functions within the goal%s", sum(met), sum(timed),
+              missed),
       "≤ 3 µs over the routine", link("results-calls.md"))
   }
   raster <- function(funs, terra) {
-    r <- df[match(sprintf("`%s`", funs), df[[1]]), ]
-    ours <- value(r[[4]])
-    theirs <- value(r[[5]])
-    range_text <- function(x) {
-      if (length(x) > 2) sprintf("%s to %s", format(signif(min(x), 3)), format(signif(max(x), 3)))
-      else paste(format(x, nsmall = 1), "µs", collapse = ", ")
+    at <- match(sprintf("`%s`", funs), df[[1]])
+    ours <- value(column("SpatRaster")[at])
+    theirs <- value(column("terra's call")[at])
+    met <- all(grepl("(yes)", column("SpatRaster")[at], fixed = TRUE))
+    span <- function(x, unit = " µs") {
+      if (length(x) == 1) return(paste0(format(x, nsmall = 1), unit))
+      sprintf("%s to %s%s", format(signif(min(x), 3)), format(signif(max(x), 3)), unit)
     }
     c(sprintf("one-element call, a SpatRaster: %s",
               paste(sprintf("`%s()`", funs), collapse = ", ")),
-      if (length(funs) > 2) paste(range_text(ours), "µs") else range_text(ours),
-      if (length(funs) > 2) sprintf("terra `%s()` and the like: %s µs", terra[1],
-                                    range_text(theirs))
-      else paste(sprintf("terra `%s`: %s µs", ifelse(grepl("(", terra, fixed = TRUE), terra,
-                                                    paste0(terra, "()")),
-                         format(theirs, nsmall = 1)), collapse = ", "),
-      bold(if (length(funs) > 2) range_text(signif(ours / theirs, 2))
-           else paste(format(round(ours / theirs, 2), nsmall = 2), collapse = ", "),
-           if (all(grepl("(yes)", r[[4]], fixed = TRUE))) "" else "**no**"),
+      span(ours),
+      sprintf("terra `%s`%s: %s", terra, if (length(funs) > 1) " and the like" else "",
+              span(theirs)),
+      bold(span(signif(ours / theirs, 2), ""), if (met) "" else "**no**"),
       "≤ terra", link("results-calls.md"))
   }
-  rbind(over(2, "plain vectors"), over(3, "a list grid"),
-        raster(c("cell_from_rowcol", "row_from_cell", "adjacent_cells"),
-               c("cellFromRowCol", "rowFromCell", "adjacent")),
+  rbind(over("plain vectors", "plain vectors"), over("list grid", "a list grid"),
+        raster(c("cell_from_rowcol", "row_from_cell", "col_from_cell", "adjacent_cells"),
+               "cellFromRowCol()"),
         raster("cells_in_extent", "cells(r, ext)"),
-        raster(c("cell_from_xy", "xy_from_cell", "row_from_y", "col_from_x", "x_from_col"),
-               "cellFromXY"))
+        raster(c("cell_from_xy", "xy_from_cell", "row_from_y", "col_from_x",
+                 "x_from_col", "y_from_row"), "cellFromXY()"))
 }
 
 # Zonal summaries against exactextractr and terra; where kelbim reads a
