@@ -83,16 +83,18 @@ difference <- function(got, want, input = NULL, bits = FALSE) {
 # One expectation for a whole table of generated cases: `failures` holds a
 # line for each case that went wrong, naming its inputs; the message shows
 # the first ten.
-# Under emulation (tools/test-emulated sets KELBIM_EMULATED), where R runs
-# some thirty times slower, random tables draw a quarter of their cases:
-# they run whole natively, under five builds, and tools/emulated/results.R
-# compares every emulated build's bits with x86-64's on a table of its own.
-emulated <- function() nzchar(Sys.getenv("KELBIM_EMULATED"))
-cases <- function(n) if (emulated()) as.integer(ceiling(n / 4)) else n
+# Light runs (KELBIM_TESTS_LIGHT, which tools/test-emulated, valgrind and
+# the sanitizers set), where R runs ten to thirty times slower: random
+# tables draw a quarter of their cases. They run whole in the five native
+# suites, and tools/emulated/results.R compares every emulated build's bits
+# with x86-64's on a table of its own.
+light <- function() nzchar(Sys.getenv("KELBIM_TESTS_LIGHT"))
+cases <- function(n) if (light()) as.integer(ceiling(n / 4)) else n
 
-# Tests of R code alone, whose answers no processor changes, run natively.
-skip_if_emulated <- function() {
-  testthat::skip_if(emulated(), "R code alone: run natively")
+# Tests of R code alone, whose answers neither the processor nor the native
+# code's memory use changes, run in the native suites only.
+skip_if_light <- function() {
+  testthat::skip_if(light(), "R code alone: run in the native suites")
 }
 
 expect_no_failures <- function(failures, cases, what) {

@@ -3,7 +3,7 @@
 # package is rendered as ?topic shows it and searched for what markdown
 # leaves behind.
 test_that("every help page renders without raw markdown", {
-  skip_if_emulated()
+  skip_if_light()
   pages <- tools::Rd_db("kelbim")
   expect_true(length(pages) > 0L)
   markers <- c(

@@ -49,7 +49,7 @@ test_that("a CSV file read in chunks gives the count of one call", {
 })
 
 test_that("two local workers' counts add up to one call's", {
-  skip_if_emulated()
+  skip_if_light()
   skip_on_cran()
   skip_if(nzchar(Sys.getenv("KELBIM_UNDER_VALGRIND")), "workers under valgrind")
   count_csv <- vignette_function("count_csv")
