@@ -61,7 +61,7 @@ ratio <- function(value, met, digits = NULL) {
   speed <- if (r < 1) sprintf(" (%sx)", format(round(1 / r, 1), nsmall = 1)) else ""
   bold(paste0(text, speed), met)
 }
-bold <- function(text, met) if (identical(met, "**no**")) paste0("**", text, "**") else text
+bold <- function(text, met) if (met %in% c("no", "**no**")) paste0("**", text, "**") else text
 link <- function(file) sprintf("[%s](bench/%s)", file, file)
 goal_at_most <- function(value) if (nzchar(value)) paste("≤", value) else ""
 
