@@ -16,6 +16,7 @@ if (length(args) > 0 && !check) {
 }
 root <- normalizePath(file.path(dirname(sub("^--file=", "", grep(
   "^--file=", commandArgs(), value = TRUE)[1])), ".."))
+source(file.path(root, "tools", "write-or-check.R"))
 
 # The markdown tables of a file, each a data frame of strings named by its
 # header.
@@ -65,7 +66,7 @@ bold <- function(text, met) if (met %in% c("no", "**no**")) paste0("**", text, "
 link <- function(file) sprintf("[%s](bench/%s)", file, file)
 goal_at_most <- function(value) if (nzchar(value)) paste("≤", value) else ""
 
-axis_row <- function(routine, n, what, against, kelbim_goal_row = TRUE) {
+axis_row <- function(routine, what, against) {
   r <- pick("results.md", routine = sprintf("`%s`", routine), n = "1e+07",
             against = against)
   c(sprintf("routine `%s`, 1e7 %s", routine, what),
@@ -235,13 +236,13 @@ zonal_rows <- function() {
 table_rows <- function() {
   rbind(
     calls_rows(),
-    axis_row("coord_centre_", n, "cells", "terra xFromCol"),
-    axis_row("coord_centre_", n, "cells", "numeric(n)"),
-    axis_row("coord_from_index_", n, "indices", "terra xFromCol"),
-    axis_row("coord_from_index_", n, "indices", "as.double(idx)"),
-    axis_row("index_from_coord_", n, "coordinates", "terra rowFromY"),
-    axis_row("index_from_coord_", n, "coordinates", "x + 0"),
-    axis_row("index_from_coord_", n, "coordinates", "x / 3.3"),
+    axis_row("coord_centre_", "cells", "terra xFromCol"),
+    axis_row("coord_centre_", "cells", "numeric(n)"),
+    axis_row("coord_from_index_", "indices", "terra xFromCol"),
+    axis_row("coord_from_index_", "indices", "as.double(idx)"),
+    axis_row("index_from_coord_", "coordinates", "terra rowFromY"),
+    axis_row("index_from_coord_", "coordinates", "x + 0"),
+    axis_row("index_from_coord_", "coordinates", "x / 3.3"),
     grid_row("cell_from_xy", "points"),
     grid_row("xy_from_cell", "cells"),
     region_row("9998244", "1.0e7", "≤ 0.333"),
@@ -276,7 +277,6 @@ table_rows <- function() {
   )
 }
 
-n <- NULL
 rows <- table_rows()
 table <- c("| what | kelbim | compared with | ratio (speed-up) | goal | details |",
            "|---|---|---|---|---|---|",
@@ -291,15 +291,5 @@ if (length(open) != 1 || length(close) != 1 || close < open) {
        call. = FALSE)
 }
 new <- c(lines[seq_len(open)], table, lines[close:length(lines)])
-if (check) {
-  if (!identical(new, lines)) {
-    old <- lines[(open + 1):(close - 1)]
-    cat("README.md's performance table is not the one bench/results-*.md give;",
-        "run Rscript tools/performance-table.R. Rows that differ:\n")
-    cat(setdiff(table, old), sep = "\n")
-    quit(status = 1)
-  }
-  cat("README.md's performance table matches bench/results-*.md\n")
-} else {
-  writeLines(new, readme)
-}
+write_or_check(readme, new, check, "README.md's performance table rows",
+               "tools/performance-table.R")

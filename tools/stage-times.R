@@ -10,6 +10,7 @@ if (length(args) > 0 && !check) {
 }
 tools <- dirname(normalizePath(sub("^--file=", "", grep(
   "^--file=", commandArgs(), value = TRUE)[1])))
+source(file.path(tools, "write-or-check.R"))
 
 run <- utils::read.table(file.path(tools, "last-run.txt"), comment.char = "#",
                          col.names = c("stage", "seconds", "outcome"),
@@ -45,14 +46,5 @@ if (length(at) != 1) {
 new[at] <- sub(pattern, sprintf("took %.1f minutes (%d s)", whole / 60, whole),
                new[at])
 
-if (check) {
-  if (!identical(new, lines)) {
-    cat("tools/README.md's stage times are not those of tools/last-run.txt;",
-        "run Rscript tools/stage-times.R. Lines that differ:\n")
-    cat(setdiff(new, lines), sep = "\n")
-    quit(status = 1)
-  }
-  cat("tools/README.md's stage times are those of tools/last-run.txt\n")
-} else {
-  writeLines(new, readme)
-}
+write_or_check(readme, new, check, "tools/README.md's stage times",
+               "tools/stage-times.R")
