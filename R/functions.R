@@ -2,8 +2,9 @@
 # page. Everything that lists them is made from this table:
 #
 #   the index of ?kelbim               function_index(), in kelbim-package.R
+#   the registration of the routines   src/routines.h, which tools/routines.R
+#                                      writes and src/init.cpp registers
 #   the registration's check           tests/testthat/test-registration.R
-#                                      (src/init.cpp registers the routines)
 #   the grid forms' test               tests/testthat/test-grid-forms.R
 #   the sweep's and gctorture's calls  tools/harden/sweep.R, gctorture.R
 #   the emulated results' rows check   tools/emulated/results.R

@@ -4,25 +4,11 @@
 #include <string.h>
 
 #include "axis.h"
-#include "checks.h"
-#include "axis-read.h"
-#include "grid.h"
-#include "layer.h"
-#include "region.h"
-// Neighbours, maps between grids, counts, and the grid routines for C.
 #include "callables.h"
-#include "count.h"
-#include "maps.h"
-#include "neighbours.h"
-// Tiles of a grid.
-#include "tiles.h"
-// Polygons and lines on grids.
-#include "lines.h"
-#include "polygons.h"
-// Zonal summaries.
-#include "zonal.h"
-// Areas of cells.
-#include "cell-areas.h"
+#include "checks.h"
+#include "layer.h"
+// The routines of the exported functions, from R/functions.R's table.
+#include "routines.h"
 
 namespace {
 
@@ -41,43 +27,12 @@ const R_CallMethodDef call_routines[] = {
     entry("coord_centre_",           &coord_centre_),
     entry("coord_from_index_",       &coord_from_index_),
     entry("index_from_coord_",       &index_from_coord_),
-    entry("axis_centres_",           &axis_centres_),
-    entry("axis_index_centres_",     &axis_index_centres_),
-    entry("axis_indices_",           &axis_indices_),
-    // The argument layer, through which the grid functions call the rest.
+    // The argument layer, through which the exported functions call the
+    // rest.
     entry("layer_call_",             &layer_call_),
-    entry("row_from_y_",             &row_from_y_),
-    entry("col_from_x_",             &col_from_x_),
-    entry("cell_from_xy_",           &cell_from_xy_),
-    entry("cell_from_rowcol_",       &cell_from_rowcol_),
-    entry("row_from_cell_",          &row_from_cell_),
-    entry("col_from_cell_",          &col_from_cell_),
-    entry("x_from_col_",             &x_from_col_),
-    entry("y_from_row_",             &y_from_row_),
-    entry("xy_from_cell_",           &xy_from_cell_),
-    // Regions of a grid.
-    entry("window_from_extent_",     &window_from_extent_),
-    entry("extent_from_window_",     &extent_from_window_),
-    entry("align_extent_",           &align_extent_),
-    entry("crop_grid_",              &crop_grid_),
-    entry("cells_in_extent_",        &cells_in_extent_),
-    // Neighbours, maps between grids and counts of points in cells.
-    entry("adjacent_cells_",         &adjacent_cells_),
-    entry("cell_from_cell_",         &cell_from_cell_),
-    entry("aggregate_grid_",         &aggregate_grid_),
-    entry("disaggregate_grid_",      &disaggregate_grid_),
-    entry("count_in_cells_",         &count_in_cells_),
-    entry("add_counts_",             &add_counts_),
-    // Tiles of a grid.
-    entry("tile_windows_",           &tile_windows_),
-    // Polygons and lines on grids.
-    entry("cells_in_polygons_",      &cells_in_polygons_),
-    entry("cells_along_lines_",      &cells_along_lines_),
-    // Zonal summaries.
-    entry("summarise_cells_",        &summarise_cells_),
-    entry("zonal_summary_",          &zonal_summary_),
-    // Areas of cells.
-    entry("cell_areas_",             &cell_areas_),
+#define KELBIM_ENTRY(routine) entry(#routine, &routine),
+    KELBIM_TABLE_ROUTINES(KELBIM_ENTRY)
+#undef KELBIM_ENTRY
     {nullptr, nullptr, 0}};
 
 // What other packages' native code reaches through R_GetCCallable, as

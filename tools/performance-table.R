@@ -9,14 +9,10 @@
 # reports (by the values of some of its columns), and how the README says
 # it. The figures come from the results files only: rerun a benchmark, then
 # this script.
-args <- commandArgs(trailingOnly = TRUE)
-check <- identical(args, "--check")
-if (length(args) > 0 && !check) {
-  stop("usage: tools/performance-table.R [--check]", call. = FALSE)
-}
 root <- normalizePath(file.path(dirname(sub("^--file=", "", grep(
   "^--file=", commandArgs(), value = TRUE)[1])), ".."))
 source(file.path(root, "tools", "write-or-check.R"))
+check <- check_requested("tools/performance-table.R")
 
 # The markdown tables of a file, each a data frame of strings named by its
 # header.

@@ -3,14 +3,10 @@
 # table, and the whole run's time before it, from tools/last-run.txt, which
 # every whole run of tools/run-tests writes. With --check it writes nothing
 # and fails when tools/README.md says other times than the file.
-args <- commandArgs(trailingOnly = TRUE)
-check <- identical(args, "--check")
-if (length(args) > 0 && !check) {
-  stop("usage: tools/stage-times.R [--check]", call. = FALSE)
-}
 tools <- dirname(normalizePath(sub("^--file=", "", grep(
   "^--file=", commandArgs(), value = TRUE)[1])))
 source(file.path(tools, "write-or-check.R"))
+check <- check_requested("tools/stage-times.R")
 
 run <- utils::read.table(file.path(tools, "last-run.txt"), comment.char = "#",
                          col.names = c("stage", "seconds", "outcome"),

@@ -1,4 +1,18 @@
-# Sourced by tools/performance-table.R and tools/stage-times.R: writes the
+# Sourced by tools/routines.R, tools/performance-table.R and
+# tools/stage-times.R.
+
+# Whether the script `script` was run with --check, its one optional
+# argument; anything else stops it with its usage.
+check_requested <- function(script) {
+  args <- commandArgs(trailingOnly = TRUE)
+  check <- identical(args, "--check")
+  if (length(args) > 0 && !check) {
+    stop("usage: ", script, " [--check]", call. = FALSE)
+  }
+  check
+}
+
+# Writes the
 # lines `new` to `file`, or with `check` writes nothing and fails, naming
 # the lines that differ, when the file does not already hold them. `what`
 # says what the lines are, `script` how to write them.
