@@ -21,8 +21,8 @@
 # vectors and plain lists where they lie, has grid_object() below read a grid
 # object, moves the arguments given by position after a grid in `dimension`
 # into place, and calls the routine. Where the native layer leaves the call
-# to R (an argument missing, an R object among the others, a name after a
-# grid in `dimension`, a fault about a grid object) or the routine reports a
+# to R (an argument missing, an R object among the others, one left empty or
+# too many after a grid in `dimension`, a fault about a grid object) or the routine reports a
 # fault, the function passes what it got to layer(). Faults from either side
 # become errors through R/errors.R's table.
 

@@ -66,21 +66,6 @@ bool plain(SEXP v) {
          type != PROMSXP && type != DOTSXP;
 }
 
-// The number of arguments in `call` when each is given by position, or -1:
-// one named, left empty or passed on in `...`.
-int given_by_position(SEXP call) {
-  if (TYPEOF(call) != LANGSXP) return -1;
-  int given = 0;
-  for (SEXP a = CDR(call); a != R_NilValue; a = CDR(a)) {
-    SEXP v = CAR(a);
-    if (TAG(a) != R_NilValue || v == R_DotsSymbol || v == R_MissingArg) {
-      return -1;
-    }
-    given++;
-  }
-  return given;
-}
-
 // The call of the function whose frame is `env`, as sys.call() in its body
 // gives it.
 SEXP call_of(SEXP env) {
@@ -88,6 +73,94 @@ SEXP call_of(SEXP env) {
   SEXP call = Rf_eval(sys_call, env);
   Rf_unprotect(1);
   return call;
+}
+
+// The `...` of the frame that the function whose frame is `env` was called
+// from, as parent.frame() in its body finds it: a pairlist of what it holds,
+// each under the name it was given, R_NilValue where it holds nothing; or
+// nullptr where there is none.
+SEXP callers_dots(SEXP env) {
+  SEXP parent_frame = Rf_protect(Rf_lang1(Rf_install("parent.frame")));
+  SEXP caller = Rf_eval(parent_frame, env);
+  Rf_unprotect(1);
+  if (TYPEOF(caller) != ENVSXP) return nullptr;
+  SEXP dots = Rf_findVarInFrame(caller, R_DotsSymbol);
+  if (dots == R_MissingArg) return R_NilValue;
+  return TYPEOF(dots) == DOTSXP ? dots : nullptr;
+}
+
+// The formal argument among the first `n` of `formals` that the name `tag`
+// gives, as R matches names: exactly, or else by the start of one formal
+// alone; -1 where none.
+int formal_named(SEXP formals, int n, SEXP tag) {
+  const char *name = CHAR(PRINTNAME(tag));
+  const size_t length = strlen(name);
+  int partial = -1, partials = 0;
+  SEXP f = formals;
+  for (int i = 0; i < n; i++, f = CDR(f)) {
+    const char *formal = CHAR(PRINTNAME(TAG(f)));
+    if (strcmp(formal, name) == 0) return i;
+    if (length > 0 && strncmp(formal, name, length) == 0) {
+      partial = i;
+      partials++;
+    }
+  }
+  return partials == 1 ? partial : -1;
+}
+
+// The arguments of the call of the frame `env` (a `...` in it spelt out from
+// its caller's) when its first formal, `dimension`, holds a whole grid,
+// which stands for the second, the extent. Those the call names keep their
+// places; those it gives by position after the grid, each matched by R to
+// the next formal not named, move in order into the places not named but
+// the grid's and the extent's; the places after them keep their defaults.
+// `from[i]` is the formal of the `n` of `formals` whose value, as R matched
+// the call, formal i takes, or -1 for the extent, which takes none. False
+// where R is to read the call: an argument left empty or not matched, the
+// extent named, or more given by position than places to move into.
+bool grid_places(SEXP env, SEXP formals, int n, int *from) {
+  SEXP call = Rf_protect(call_of(env));
+  SEXP dots = nullptr;
+  bool named[most_arguments] = {false};
+  int positional = 0;
+  bool readable = TYPEOF(call) == LANGSXP;
+  for (SEXP a = readable ? CDR(call) : R_NilValue; readable && a != R_NilValue;
+       a = CDR(a)) {
+    // A `...` in the call stands for what the caller's holds.
+    const bool spelt = CAR(a) == R_DotsSymbol && TAG(a) == R_NilValue;
+    if (spelt && !dots) dots = callers_dots(env);
+    if (spelt && !dots) readable = false;
+    for (SEXP d = spelt ? dots : a; readable && d != R_NilValue; d = CDR(d)) {
+      if (CAR(d) == R_MissingArg) {
+        readable = false;
+      } else if (TAG(d) == R_NilValue) {
+        positional++;
+      } else {
+        const int i = formal_named(formals, n, TAG(d));
+        if (i < 0) readable = false;
+        else named[i] = true;
+      }
+      if (!spelt) break;
+    }
+  }
+  Rf_unprotect(1);
+  if (!readable || named[1]) return false;
+  // R matched the values given by position to the formals not named, in
+  // order.
+  int moved[most_arguments], moves = 0;
+  for (int i = 0; i < n && positional > 0; i++) {
+    if (named[i]) continue;
+    positional--;
+    if (i != 0) moved[moves++] = i;
+  }
+  if (positional > 0) return false;
+  for (int i = 0; i < n; i++) from[i] = i;
+  from[1] = -1;
+  int taken = 0;
+  for (int i = 2; i < n; i++) {
+    if (!named[i] && taken < moves) from[i] = moved[taken++];
+  }
+  return taken == moves;
 }
 
 // `dimension`, a grid object, in the frame `env` of the function called,
@@ -145,16 +218,12 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
   const bool grid_in_dimension =
       gridded && (object || TYPEOF(values[0]) == VECSXP);
   // A grid in `dimension` stands for the extent too: the arguments given by
-  // position after it move up one place, into the places the extent leaves,
-  // which R has not done. Any other call R has matched already.
+  // position after it move into the places the extent leaves, which R has
+  // not done (grid_places()). Any other call R has matched already.
   const bool extent = n > 1 && named(CDR(formals), "extent");
   const bool shifts = grid_in_dimension && extent;
-  int given = n;
-  if (shifts) {
-    given = given_by_position(call_of(env));
-    // With the extent left out, the last place takes no value given.
-    if (given < 1 || given >= n) return R_NilValue;
-  }
+  int from[most_arguments];
+  if (shifts && !grid_places(env, formals, n, from)) return R_NilValue;
   // A routine of points takes the columns of a table of points last: none.
   // Each value lies in the frame, so none needs protecting.
   if (takes > n) values[n] = R_NilValue;
@@ -162,11 +231,10 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
   SEXP f = CDR(formals);
   for (int i = 1; i < n; i++, f = CDR(f)) {
     SEXP value = R_NilValue;
-    if (!shifts || i != 1) {
-      // Each value given after the grid moves one place on when the extent
-      // is left out; places past those given take their defaults.
-      const int from = shifts && i >= 2 && i <= given ? i - 1 : i;
-      value = value_of(shifts ? Rf_nthcdr(formals, from) : f, env);
+    if (!shifts) {
+      value = value_of(f, env);
+    } else if (from[i] >= 0) {
+      value = value_of(Rf_nthcdr(formals, from[i]), env);
     }
     if (!value || !plain(value)) return R_NilValue;
     // Whether a grid object's `lonlat` was given, which the object's own

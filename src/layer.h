@@ -11,7 +11,8 @@
 // default for one not given; a routine of points takes NULL, the columns of
 // no table, last. A whole grid given as `dimension` stands for the extent
 // too: NULL takes the extent's place, and the values given by position after
-// the grid move up one place into the places it leaves. A grid object given
+// the grid move up one place into the places it leaves, as R's call_args()
+// moves them, those named and those in a caller's `...` included. A grid object given
 // as `dimension` is read by R's grid_object(), called in `env`, and, where
 // `wrap` is NULL, says by R's wraps_round() whether its columns go round the
 // globe. A grid object of a function that takes `lonlat` is R's to read,
@@ -21,9 +22,8 @@
 // It returns the routine's result, a fault report among them, or NULL when
 // the arguments are R's to read: one missing that has no default, an R
 // object or an unevaluated expression among them, or, after a grid in
-// `dimension`, one named, left empty or passed on in `...`, or too many;
-// and when the
-// routine reports a fault about a grid that R read from an object, which R
+// `dimension`, one left empty, the extent named, or too many given; and when
+// the routine reports a fault about a grid that R read from an object, which R
 // reads again to name the object in it.
 // Registered, not exported.
 extern "C" {

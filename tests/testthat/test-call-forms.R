@@ -1,0 +1,287 @@
+# Every way of writing a call reads the same arguments, on both of the
+# argument layer's paths: the native one (src/layer.cpp), which reads plain
+# arguments where they lie, and R's (R/read.R, layer()), which reads the
+# rest. Each case of the table of call forms below is made for every
+# function of the table of functions (R/functions.R) and run three ways: as
+# the user calls the function, with the native path alone and with R's path
+# alone. All three give the bits of the function's plain call, or the same
+# refusal: class and message. The forms the native path is there for, plain
+# arguments however they are passed, must not be left to R.
+
+functions <- kelbim:::grid_functions
+functions <- functions[!is.na(functions$routine), ]
+ns <- asNamespace("kelbim")
+
+# Whether the function's body hands its call to the native layer.
+calls_native <- function(e) {
+  if (!is.call(e)) {
+    return(FALSE)
+  }
+  if (identical(e[[1L]], quote(.Call)) && identical(e[[2L]], quote(layer_call_))) {
+    return(TRUE)
+  }
+  any(vapply(as.list(e)[-1L], calls_native, NA))
+}
+
+# `e` with every call for which `is` is true replaced by `by(call)`.
+replaced <- function(e, is, by) {
+  if (!is.call(e)) {
+    return(e)
+  }
+  if (is(e)) {
+    return(by(e))
+  }
+  for (k in seq_along(e)[-1L]) {
+    if (!identical(e[[k]], quote(expr = ))) e[k] <- list(replaced(e[[k]], is, by))
+  }
+  e
+}
+
+# The function `name` with one path of the layer alone: "r", with the native
+# layer's result taken as NULL, which leaves every call to R; "native", with
+# a call left to R refused as "left to R" instead, and a fault report made
+# the error R makes of it.
+on_path <- function(name, path) {
+  f <- getExportedValue("kelbim", name)
+  is_native <- function(e) {
+    identical(e[[1L]], quote(.Call)) && identical(e[[2L]], quote(layer_call_))
+  }
+  is_layer <- function(e) identical(e[[1L]], quote(layer))
+  env <- new.env(parent = ns)
+  if (path == "r") {
+    body(f) <- replaced(body(f), is_native, function(e) NULL)
+  } else {
+    env$native_end <- function(result, routine) {
+      if (is.null(result)) {
+        stop(errorCondition("left to R", class = "left_to_r"))
+      }
+      kelbim:::abort_fault(result, sys.call(-1L))
+    }
+    body(f) <- replaced(body(f), is_layer, function(e) {
+      e[[1L]] <- quote(native_end)
+      e
+    })
+  }
+  environment(f) <- env
+  f
+}
+
+# The shortest start of each of `names` that R matches to it alone.
+shortest_starts <- function(names) {
+  names <- as.vector(names)
+  vapply(names, function(name) {
+    for (k in seq_len(nchar(name))) {
+      start <- substr(name, 1L, k)
+      if (sum(startsWith(names, start)) == 1L) return(start)
+    }
+    name
+  }, "")
+}
+
+# The call forms. Each takes `f`, the function's formals' names (those
+# without a default as its attribute "required"), `grid`, the
+# named list of the arguments that stand for the grid (dimension and extent,
+# or dimension alone, or none), `whole`, the grid as one list (NULL for the
+# functions of an axis), and `args`, the example's other arguments by name,
+# in the order of the formals; and gives a call (of the symbol F) as a list
+# of its arguments, with `wrap` TRUE for a call made through a caller's
+# `...`; or NULL where the form does not apply. `fast`: whether the native
+# path must read the call itself; `refused`: whether the call is refused.
+form <- function(make, fast = TRUE, refused = FALSE) {
+  list(make = make, fast = fast, refused = refused)
+}
+consecutive <- function(f, grid, args) {
+  identical(names(args), setdiff(f, names(grid))[seq_along(args)])
+}
+call_forms <- list(
+  "by position" = form(function(f, grid, whole, args) {
+    if (consecutive(f, grid, args)) unname(c(grid, args))
+  }),
+  "by name" = form(function(f, grid, whole, args) c(grid, args)),
+  "by name, in reverse" = form(function(f, grid, whole, args) rev(c(grid, args))),
+  "by the starts of names" = form(function(f, grid, whole, args) {
+    all <- c(grid, args)
+    names(all) <- shortest_starts(f)[names(all)]
+    all
+  }),
+  "by position through a caller's ..." = form(function(f, grid, whole, args) {
+    if (consecutive(f, grid, args)) {
+      structure(unname(c(grid, args)), wrap = TRUE)
+    }
+  }),
+  "by name through a caller's ..." = form(function(f, grid, whole, args) {
+    structure(rev(c(grid, args)), wrap = TRUE)
+  }),
+  "grid whole, the rest by position" = form(function(f, grid, whole, args) {
+    if (!is.null(whole) && consecutive(f, grid, args)) {
+      c(list(whole), unname(args))
+    }
+  }),
+  "grid whole, the rest by name" = form(function(f, grid, whole, args) {
+    if (!is.null(whole)) c(list(whole), rev(args))
+  }),
+  "grid whole and by name, the rest by name" = form(function(f, grid, whole, args) {
+    if (!is.null(whole)) c(rev(args), list(dimension = whole))
+  }),
+  "grid whole, the last by name before the others by position" = form(
+    function(f, grid, whole, args) {
+      n <- length(args)
+      if (!is.null(whole) && n >= 2L && consecutive(f, grid, args)) {
+        c(list(whole), args[n], unname(args[-n]))
+      }
+    }),
+  "grid whole, the first by position, the rest by name" = form(
+    function(f, grid, whole, args) {
+      if (!is.null(whole) && length(args) >= 2L &&
+          consecutive(f, grid, args[1L])) {
+        c(list(whole), unname(args[1L]), args[-1L])
+      }
+    }),
+  "grid whole, by position through a caller's ..." = form(
+    function(f, grid, whole, args) {
+      if (!is.null(whole) && consecutive(f, grid, args)) {
+        structure(c(list(whole), unname(args)), wrap = TRUE)
+      }
+    }),
+  "grid whole, by name through a caller's ..." = form(
+    function(f, grid, whole, args) {
+      if (!is.null(whole)) structure(c(list(whole), rev(args)), wrap = TRUE)
+    }),
+  # An argument with a default left empty takes its default: R's to read.
+  "grid whole, one left empty" = form(function(f, grid, whole, args) {
+    rest <- setdiff(f, names(grid))
+    gap <- match(names(args), rest)
+    if (!is.null(whole) && length(args) >= 2L && consecutive(f, grid, args[1L])) {
+      # The example's first argument, an empty place for each formal
+      # between it and the next, and the next.
+      between <- gap[2L] - gap[1L] - 1L
+      if (between >= 1L) {
+        c(list(whole), unname(args[1L]), rep(list(quote(expr = )), between),
+          unname(args[2L]))
+      }
+    }
+  }, fast = FALSE),
+  "the first argument after the grid missing" = form(function(f, grid, whole, args) {
+    first <- setdiff(f, names(grid))[1L]
+    if (length(grid) > 0L && first %in% attr(f, "required")) grid
+  }, fast = FALSE, refused = TRUE),
+  "the first argument after the grid a string" = form(function(f, grid, whole, args) {
+    args[[1L]] <- "a"
+    unname(c(grid, args))
+  }, fast = FALSE, refused = TRUE),
+  "grid whole, the extent named too" = form(function(f, grid, whole, args) {
+    if (!is.null(whole) && "extent" %in% f) {
+      c(list(whole), list(extent = grid$extent), args)
+    }
+  }, fast = FALSE, refused = TRUE),
+  "grid whole, one more by position than there are places" = form(
+    function(f, grid, whole, args) {
+      if (!is.null(whole) && "extent" %in% f && consecutive(f, grid, args)) {
+        free <- length(f) - 2L - length(args)
+        c(list(whole), unname(args), rep(list(1), free + 1L))
+      }
+    }, fast = FALSE, refused = TRUE)
+)
+
+# The call of F with the arguments `args`, in the environment `env`, which
+# binds F to `fun`; through a caller's `...` when `args` asks for it.
+evaluate <- function(args, fun) {
+  env <- new.env(parent = globalenv())
+  env$F <- fun
+  env$through <- function(...) F(...)
+  environment(env$through) <- env
+  head <- if (isTRUE(attr(args, "wrap"))) quote(through) else quote(F)
+  call <- as.call(c(list(head), args))
+  tryCatch(eval(call, env), error = identity)
+}
+
+# What a call gave, as a comparison sees it: the value, or the refusal's
+# class and message.
+outcome <- function(got) {
+  if (!inherits(got, "error")) {
+    return(got)
+  }
+  list(class = class(got), message = conditionMessage(got))
+}
+
+# The grid arguments of a function, by name, and the grid whole.
+grid_of <- function(name) {
+  f <- names(formals(getExportedValue("kelbim", name)))
+  grid <- kelbim:::example_grid
+  grid <- grid[intersect(c("dimension", "extent"), f)]
+  list(grid = grid, whole = if ("dimension" %in% f) kelbim:::example_grid)
+}
+
+# The problems of every form of every function's example call, with the
+# grid whole given as `whole` (NULL: the plain list grid).
+form_problems <- function(whole = NULL) {
+  problems <- character()
+  cases <- 0L
+  for (k in seq_len(nrow(functions))) {
+    name <- functions$name[k]
+    formals <- formals(getExportedValue("kelbim", name))
+    f <- structure(names(formals), required = names(formals)[
+      vapply(formals, identical, NA, quote(expr = ))])
+    g <- grid_of(name)
+    if (!is.null(whole) && !is.null(g$whole)) g$whole <- whole
+    args <- functions$example[[k]]
+    args <- args[order(match(names(args), f))]
+    user <- getExportedValue("kelbim", name)
+    # Whether lonlat was given, which a grid object's coordinates must then
+    # agree with, only R's path tells: the native one leaves it to R.
+    fast <- is.null(whole) || !"lonlat" %in% f
+    paths <- list(r = on_path(name, "r"))
+    if (calls_native(body(user))) paths$native <- on_path(name, "native")
+    want <- evaluate(unname(c(g$grid, args)), user)
+    for (form in names(call_forms)) {
+      made <- call_forms[[form]]$make(f, g$grid, g$whole, args)
+      if (is.null(made)) next
+      cases <- cases + 1L
+      problem <- function(what) {
+        problems <<- c(problems, sprintf("%s, %s: %s", name, form, what))
+      }
+      got <- evaluate(made, user)
+      refused <- inherits(got, "error")
+      if (refused != call_forms[[form]]$refused) {
+        problem(if (refused) conditionMessage(got) else "not refused")
+        next
+      }
+      if (!refused && !identical(got, want, num.eq = FALSE)) {
+        problem("not the plain call's bits")
+      }
+      for (path in names(paths)) {
+        through <- evaluate(made, paths[[path]])
+        if (inherits(through, "left_to_r")) {
+          if (call_forms[[form]]$fast && fast) {
+            problem("left to R by the native path")
+          }
+          next
+        }
+        if (!identical(outcome(through), outcome(got), num.eq = FALSE)) {
+          problem(sprintf("%s's path differs: %s", path,
+                          if (inherits(through, "error")) {
+                            conditionMessage(through)
+                          } else {
+                            "another value"
+                          }))
+        }
+      }
+    }
+  }
+  list(problems = problems, cases = cases)
+}
+
+test_that("every form of every call reads the same arguments on both paths", {
+  found <- form_problems()
+  expect_no_failures(found$problems, found$cases, "call forms")
+})
+
+test_that("a raster given whole is read the same on both paths", {
+  skip_without_peer("terra")
+  g <- kelbim:::example_grid
+  r <- terra::rast(ncols = g$dimension[1], nrows = g$dimension[2],
+                   xmin = g$extent[1], xmax = g$extent[2],
+                   ymin = g$extent[3], ymax = g$extent[4], crs = "")
+  found <- form_problems(whole = r)
+  expect_no_failures(found$problems, found$cases, "call forms with a SpatRaster")
+})
