@@ -51,7 +51,10 @@
 #'                   list(cbind(c(0, 3), c(0, 3)),
 #'                        cbind(c(0.5, 0.5, 3.5), c(0.5, 5, 0.5))))
 cells_along_lines <- function(dimension, extent, lines) {
-  # Lines are always an object or a list for R to read first.
-  cells <- layer(NULL, cells_along_lines_)
-  cell_frame(cells)
+  cells <- .Call(layer_call_, cells_along_lines_, cells_along_lines,
+                 environment())
+  if (is.null(cells) || inherits(cells, "kelbim_fault")) {
+    return(layer(cells, cells_along_lines_))
+  }
+  cells
 }

@@ -117,7 +117,10 @@
 #' bowtie <- cbind(c(0, 4, 0, 4), c(0, 3, 3, 0))
 #' try(cells_in_polygons(c(4, 3), c(0, 4, 0, 3), bowtie))
 cells_in_polygons <- function(dimension, extent, polygons, rule = "centre") {
-  # Polygons are always an object or a list for R to read first.
-  cells <- layer(NULL, cells_in_polygons_)
-  cell_frame(cells)
+  cells <- .Call(layer_call_, cells_in_polygons_, cells_in_polygons,
+                 environment())
+  if (is.null(cells) || inherits(cells, "kelbim_fault")) {
+    return(layer(cells, cells_in_polygons_))
+  }
+  cells
 }

@@ -145,14 +145,3 @@ matrix_rings <- function(x, polygons, kind, call) {
   }
   out
 }
-
-# A data frame of the cells that a routine returned, with their features'
-# numbers, and the fractions when it gave them.
-cell_frame <- function(cells) {
-  id <- attr(cells, "id")
-  fraction <- attr(cells, "fraction")
-  attributes(cells) <- NULL
-  out <- list(id = id, cell = cells)
-  if (!is.null(fraction)) out$fraction <- fraction
-  structure(out, class = "data.frame", row.names = .set_row_names(length(id)))
-}

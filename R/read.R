@@ -10,8 +10,9 @@
 #   extent objects (SpatExtent,     extent_object(), below
 #   raster Extent, sf bbox)
 #   tables of points, by name       read_points(), below
-#   polygons and lines (sf, terra,  read_geometry(), R/read-geometry.R
-#   matrices, lists of rings)
+#   polygons and lines (sf, terra,  read_geometry(), R/read-geometry.R;
+#   matrices, lists of rings)       matrices, the native layer too
+#                                   (rings_of_matrices(), src/read-rings.h)
 #   missing arguments, and the      the native layer (src/layer.h); for
 #   arguments after a grid in       the calls it leaves to R, layer() and
 #   `dimension`                     call_args(), below

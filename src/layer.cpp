@@ -4,6 +4,7 @@
 
 #include "init.h"
 #include "read.h"
+#include "read-rings.h"
 
 namespace {
 
@@ -225,9 +226,10 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
   int from[most_arguments];
   if (shifts && !grid_places(env, formals, n, from)) return R_NilValue;
   // A routine of points takes the columns of a table of points last: none.
-  // Each value lies in the frame, so none needs protecting.
+  // Each value lies in the frame, so none needs protecting but the rings
+  // made from polygons or lines.
   if (takes > n) values[n] = R_NilValue;
-  int wrap = -1;
+  int wrap = -1, kept = 0;
   SEXP f = CDR(formals);
   for (int i = 1; i < n; i++, f = CDR(f)) {
     SEXP value = R_NilValue;
@@ -236,20 +238,42 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
     } else if (from[i] >= 0) {
       value = value_of(Rf_nthcdr(formals, from[i]), env);
     }
-    if (!value || !plain(value)) return R_NilValue;
     // Whether a grid object's `lonlat` was given, which the object's own
     // must then agree with, is R's to tell.
-    if (object && named(f, "lonlat")) return R_NilValue;
+    bool readable = value && plain(value) && !(object && named(f, "lonlat"));
+    // Polygons and lines given as matrices are laid out as rings here;
+    // R's side reads every other form.
+    const bool polygons = named(f, "polygons");
+    if (readable && (polygons || named(f, "lines"))) {
+      value = rings_of_matrices(value, polygons);
+      readable = value != nullptr;
+      if (readable) {
+        Rf_protect(value);
+        kept++;
+      }
+    }
+    if (!readable) {
+      Rf_unprotect(kept);
+      return R_NilValue;
+    }
     if (value == R_NilValue && named(f, "wrap")) wrap = i;
     values[i] = value;
   }
-  if (!object) return call_with(r->fun, takes, values);
+  if (!object) {
+    SEXP result = call_with(r->fun, takes, values);
+    Rf_unprotect(kept);
+    return result;
+  }
   // A grid object stands for the grid, and says whether its columns go round
   // the globe where `wrap` is NULL.
   values[0] = Rf_protect(grid_of_object(env, extent));
-  if (wrap >= 0) values[wrap] = Rf_protect(wrap_of_object(env, values[0]));
+  kept++;
+  if (wrap >= 0) {
+    values[wrap] = Rf_protect(wrap_of_object(env, values[0]));
+    kept++;
+  }
   SEXP result = call_with(r->fun, takes, values);
-  Rf_unprotect(wrap >= 0 ? 2 : 1);
+  Rf_unprotect(kept);
   // A fault names the object's parts: R reads the call again to say so.
   return is_fault(result) ? R_NilValue : result;
 }

@@ -9,7 +9,8 @@
 // registered routine, as R holds it. It calls the routine with the values
 // of fun's arguments in order, each evaluated as R evaluates an argument, a
 // default for one not given; a routine of points takes NULL, the columns of
-// no table, last. A whole grid given as `dimension` stands for the extent
+// no table, last; polygons and lines given as matrices are laid out as the
+// routines read them (rings_of_matrices(), read-rings.h). A whole grid given as `dimension` stands for the extent
 // too: NULL takes the extent's place, and the values given by position after
 // the grid move up one place into the places it leaves, as R's call_args()
 // moves them, those named and those in a caller's `...` included. A grid object given

@@ -8,6 +8,7 @@
 #include "lines.h"
 #include "orient.h"
 #include "read.h"
+#include "result.h"
 
 namespace {
 
@@ -202,9 +203,9 @@ SEXP cells_along_lines_(SEXP dimension, SEXP extent, SEXP lines) {
     cell[k] = c;
     id[k++] = feature;
   });
-  Rf_setAttrib(cells, Rf_install("id"), ids);
+  SEXP table = cell_table(ids, cells, R_NilValue);
   Rf_unprotect(2);
-  return cells;
+  return table;
 }
 
 } // extern "C"

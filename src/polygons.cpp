@@ -5,6 +5,7 @@
 #include "polygon-runs.h"
 #include "polygons.h"
 #include "read.h"
+#include "result.h"
 
 extern "C" {
 
@@ -66,10 +67,9 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
                 })) {
     Rf_error("kelbim: out of memory following polygons");
   }
-  Rf_setAttrib(cells, Rf_install("id"), ids);
-  if (areas) Rf_setAttrib(cells, Rf_install("fraction"), fractions);
+  SEXP table = cell_table(ids, cells, fractions);
   Rf_unprotect(3);
-  return cells;
+  return table;
 }
 
 } // extern "C"

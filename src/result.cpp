@@ -1,5 +1,7 @@
 #include "result.h"
 
+#include <limits.h>
+
 #include <stdint.h>
 
 #if defined(__linux__)
@@ -72,6 +74,32 @@ SEXP named_numbers(const double *v, const char *const *names, int n) {
   }
   Rf_setAttrib(out, R_NamesSymbol, labels);
   Rf_unprotect(2);
+  return out;
+}
+
+SEXP cell_table(SEXP ids, SEXP cells, SEXP fractions) {
+  const char *columns[] = {"id", "cell", "fraction", ""};
+  if (fractions == R_NilValue) columns[2] = "";
+  SEXP out = Rf_protect(Rf_mkNamed(VECSXP, columns));
+  SET_VECTOR_ELT(out, 0, ids);
+  SET_VECTOR_ELT(out, 1, cells);
+  if (fractions != R_NilValue) SET_VECTOR_ELT(out, 2, fractions);
+  const R_xlen_t n = XLENGTH(cells);
+  SEXP rows;
+  if (n == 0) {
+    rows = Rf_allocVector(INTSXP, 0);
+  } else if (n <= INT_MAX) {
+    rows = Rf_allocVector(INTSXP, 2);
+    INTEGER(rows)[0] = NA_INTEGER;
+    INTEGER(rows)[1] = -static_cast<int>(n);
+  } else {
+    rows = Rf_allocVector(REALSXP, 2);
+    REAL(rows)[0] = NA_REAL;
+    REAL(rows)[1] = -static_cast<double>(n);
+  }
+  Rf_setAttrib(out, R_RowNamesSymbol, rows);
+  Rf_setAttrib(out, R_ClassSymbol, Rf_mkString("data.frame"));
+  Rf_unprotect(1);
   return out;
 }
 

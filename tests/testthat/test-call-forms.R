@@ -285,3 +285,66 @@ test_that("a raster given whole is read the same on both paths", {
   found <- form_problems(whole = r)
   expect_no_failures(found$problems, found$cases, "call forms with a SpatRaster")
 })
+
+test_that("polygons and lines as matrices are laid out the same on both paths", {
+  g <- kelbim:::example_grid
+  ring <- cbind(c(-1.2, 2.7, 2.1, -0.9), c(10.12, 10.15, 10.58, 10.5))
+  hole <- cbind(c(0, 1, 1, 0), c(10.2, 10.2, 10.4, 10.4))
+  line <- cbind(c(-1.2, 0.4, 2.8), c(10.58, 10.3, 10.12))
+  # Whole numbers in an integer matrix, on a grid ten times as wide.
+  whole <- round(ring * 10)
+  storage.mode(whole) <- "integer"
+  # Each case: the function, its polygons or lines, whether the native path
+  # reads them itself and whether they are refused.
+  case <- function(name, geometry, fast = TRUE, refused = FALSE) {
+    list(name = name, geometry = geometry, fast = fast, refused = refused)
+  }
+  cases <- list(
+    case("cells_in_polygons", ring),
+    case("cells_in_polygons", list(ring, hole)),
+    case("cells_in_polygons", list(list(ring, hole), NULL, list(), list(hole))),
+    case("cells_in_polygons", list()),
+    case("cells_in_polygons", list(ring[0, ])),
+    case("cells_in_polygons", list(list(cbind(c(-1, 1, 0), c(10.2, 10.2, NA)))),
+         TRUE, TRUE),
+    case("cells_in_polygons", list(list(whole, NA_integer_ * whole)), TRUE, TRUE),
+    case("cells_in_polygons", structure(whole, dimnames = list(NULL, c("x", "y")))),
+    case("cells_in_polygons", list(list(whole)), TRUE),
+    case("cells_in_polygons", cbind(ring, 1), FALSE, TRUE),
+    case("cells_in_polygons", list(ring, NULL), FALSE, TRUE),
+    case("cells_in_polygons", list(list(ring), ring), FALSE, TRUE),
+    case("cells_in_polygons", list(list("a")), FALSE, TRUE),
+    case("cells_in_polygons", list(list(matrix(TRUE, 2, 2))), FALSE, TRUE),
+    case("cells_in_polygons", list(list(cbind(c(0, 2, 0, 2), c(10.2, 10.5, 10.5, 10.2)))),
+         TRUE, TRUE),
+    case("cells_along_lines", line),
+    case("cells_along_lines", list(line, NULL, line[3:1, ], line[0, ])),
+    case("cells_along_lines", list()),
+    case("cells_along_lines", list(cbind(c(0, Inf), c(10.2, 10.3))), TRUE, TRUE),
+    case("cells_along_lines", list(list(line)), FALSE, TRUE),
+    case("cells_along_lines", list(line, "a"), FALSE, TRUE)
+  )
+  problems <- character()
+  for (k in seq_along(cases)) {
+    c <- cases[[k]]
+    args <- list(g$dimension, g$extent, c$geometry)
+    got <- evaluate(args, getExportedValue("kelbim", c$name))
+    label <- sprintf("case %d (%s)", k, c$name)
+    if (inherits(got, "error") != c$refused) {
+      problems <- c(problems, paste(label, if (c$refused) "not refused" else
+        conditionMessage(got)))
+      next
+    }
+    want <- evaluate(args, on_path(c$name, "r"))
+    native <- evaluate(args, on_path(c$name, "native"))
+    if (!identical(outcome(got), outcome(want), num.eq = FALSE)) {
+      problems <- c(problems, paste(label, "differs from R's path"))
+    }
+    if (inherits(native, "left_to_r")) {
+      if (c$fast) problems <- c(problems, paste(label, "left to R"))
+    } else if (!identical(outcome(native), outcome(want), num.eq = FALSE)) {
+      problems <- c(problems, paste(label, "differs on the native path"))
+    }
+  }
+  expect_identical(problems, character())
+})

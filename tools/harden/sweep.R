@@ -229,6 +229,7 @@ call_routine <- function(routine, args) {
 
 # What a routine of R's functions may give: a fault report (a list of class
 # kelbim_fault) that R's side turns into a kelbim_error with a whole message;
+# a table of cells or a zonal summary, each column an integer or double;
 # a fresh double vector without attributes but the dimensions, dimnames or
 # names of its result, or left_out; or a grid, list(dimension, extent), of
 # two such named doubles; the same when called again. It never raises, but
@@ -280,8 +281,10 @@ layer_problem <- function(routine, pick, args, out) {
     return(if (!is.null(v)) "read arguments for no function of the routine's")
   }
   problem <- if (is.list(v) && identical(names(v)[1], "id")) {
-    # A zonal summary: an integer column of ids, then double columns.
-    if (is.object(v) || !is.integer(v$id) ||
+    # A zonal summary, or a table of cells, which is a data frame: an
+    # integer column of ids, then double columns.
+    if ((is.object(v) && !identical(class(v), "data.frame")) ||
+        !is.integer(v$id) ||
         !all(vapply(v[-1], is.double, NA)) ||
         !all(lengths(v) == length(v$id))) {
       "gave a summary with columns of other types or lengths"
