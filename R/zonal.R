@@ -160,8 +160,11 @@
 zonal_summary <- function(dimension, extent, polygons, values = NULL,
                           fun = "mean", rule = "fraction", weights = NULL,
                           quantiles = NULL, area = FALSE) {
-  summary <- layer(NULL, zonal_summary_)
-  summary_frame(summary)
+  summary <- .Call(layer_call_, zonal_summary_, zonal_summary, environment())
+  if (is.null(summary) || inherits(summary, "kelbim_fault")) {
+    summary <- layer(summary, zonal_summary_)
+  }
+  if (is.data.frame(summary)) summary else summary_frame(summary)
 }
 
 #' @rdname zonal_summary
@@ -169,12 +172,15 @@ zonal_summary <- function(dimension, extent, polygons, values = NULL,
 summarise_cells <- function(dimension, extent, cells, values = NULL,
                             fun = "mean", weights = NULL, quantiles = NULL,
                             area = FALSE) {
-  summary <- layer(NULL, summarise_cells_)
-  summary_frame(summary)
+  summary <- .Call(layer_call_, summarise_cells_, summarise_cells, environment())
+  if (is.null(summary) || inherits(summary, "kelbim_fault")) {
+    summary <- layer(summary, summarise_cells_)
+  }
+  if (is.data.frame(summary)) summary else summary_frame(summary)
 }
 
-# The data frame of a summary as the routines give it: the frac columns
-# named by their values (and layers), as as.character() writes them.
+# The data frame of a summary as the routines give it with frac columns:
+# those named by their values (and layers), as as.character() writes them.
 summary_frame <- function(summary) {
   names <- names(summary)
   for (k in seq_along(summary)) {
@@ -185,9 +191,9 @@ summary_frame <- function(summary) {
                        if (!is.null(layer)) paste0(".", layer))
     attributes(summary[[k]]) <- NULL
   }
-  names(summary) <- names
-  structure(summary, class = "data.frame",
-            row.names = .set_row_names(length(summary[[1L]])))
+  attributes(summary) <- list(names = names, class = "data.frame",
+                              row.names = .set_row_names(length(summary[[1L]])))
+  summary
 }
 
 # A table of cells as the routine reads it: list(id, cell, fraction), the

@@ -60,11 +60,55 @@ constexpr int most_arguments = 9;
 
 // A value that the routine may take as it is: not an R object, which R's
 // side reads, nor a symbol, call, promise or `...`, which calling the
-// routine would evaluate.
+// routine would evaluate, nor a function or an environment, which no
+// routine reads.
 bool plain(SEXP v) {
-  const int type = TYPEOF(v);
-  return !OBJECT(v) && type != SYMSXP && type != LANGSXP &&
-         type != PROMSXP && type != DOTSXP;
+  switch (TYPEOF(v)) {
+  case SYMSXP:
+  case LANGSXP:
+  case PROMSXP:
+  case DOTSXP:
+  case CLOSXP:
+  case BUILTINSXP:
+  case SPECIALSXP:
+  case ENVSXP:
+    return false;
+  default:
+    return !OBJECT(v);
+  }
+}
+
+// The arguments whose reading a grid object in `dimension` decides: whether
+// lonlat was given, which the object's own must agree with; the values of a
+// zonal summary, which default to the object's, and the weights and areas
+// that go with them.
+const char *const object_read[] = {"lonlat", "values", "weights", "area"};
+
+// The value that the routine takes for the formal `f`, given `value`: a
+// plain value as it is; polygons and lines given as matrices laid out as
+// rings, and a table of cells as its columns, each fresh and unprotected
+// (`*fresh` then true). nullptr where R's side is to read it: a value not
+// plain, another form of polygons, lines or cells, or, after a grid object
+// in `dimension` (`object`), one that the object decides.
+SEXP routine_value(SEXP f, SEXP value, bool object, bool *fresh) {
+  *fresh = false;
+  if (!value) return nullptr;
+  if (object) {
+    for (const char *name : object_read) {
+      if (named(f, name)) return nullptr;
+    }
+  }
+  if (named(f, "cells")) {
+    *fresh = true;
+    return cell_table_columns(value);
+  }
+  if (!plain(value)) return nullptr;
+  const bool polygons = named(f, "polygons");
+  if (polygons || named(f, "lines")) {
+    *fresh = true;
+    return rings_of_matrices(value, polygons);
+  }
+  return value;
 }
 
 // The call of the function whose frame is `env`, as sys.call() in its body
@@ -226,8 +270,8 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
   int from[most_arguments];
   if (shifts && !grid_places(env, formals, n, from)) return R_NilValue;
   // A routine of points takes the columns of a table of points last: none.
-  // Each value lies in the frame, so none needs protecting but the rings
-  // made from polygons or lines.
+  // Each value lies in the frame, so none needs protecting but those that
+  // routine_value() makes.
   if (takes > n) values[n] = R_NilValue;
   int wrap = -1, kept = 0;
   SEXP f = CDR(formals);
@@ -238,23 +282,15 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
     } else if (from[i] >= 0) {
       value = value_of(Rf_nthcdr(formals, from[i]), env);
     }
-    // Whether a grid object's `lonlat` was given, which the object's own
-    // must then agree with, is R's to tell.
-    bool readable = value && plain(value) && !(object && named(f, "lonlat"));
-    // Polygons and lines given as matrices are laid out as rings here;
-    // R's side reads every other form.
-    const bool polygons = named(f, "polygons");
-    if (readable && (polygons || named(f, "lines"))) {
-      value = rings_of_matrices(value, polygons);
-      readable = value != nullptr;
-      if (readable) {
-        Rf_protect(value);
-        kept++;
-      }
-    }
-    if (!readable) {
+    bool fresh;
+    value = routine_value(f, value, object, &fresh);
+    if (!value) {
       Rf_unprotect(kept);
       return R_NilValue;
+    }
+    if (fresh) {
+      Rf_protect(value);
+      kept++;
     }
     if (value == R_NilValue && named(f, "wrap")) wrap = i;
     values[i] = value;

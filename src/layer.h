@@ -10,15 +10,17 @@
 // of fun's arguments in order, each evaluated as R evaluates an argument, a
 // default for one not given; a routine of points takes NULL, the columns of
 // no table, last; polygons and lines given as matrices are laid out as the
-// routines read them (rings_of_matrices(), read-rings.h). A whole grid given as `dimension` stands for the extent
+// routines read them (rings_of_matrices(), read-rings.h), and so is a table
+// of cells (cell_table_columns(), read-zonal.h). A whole grid given as `dimension` stands for the extent
 // too: NULL takes the extent's place, and the values given by position after
 // the grid move up one place into the places it leaves, as R's call_args()
 // moves them, those named and those in a caller's `...` included. A grid object given
 // as `dimension` is read by R's grid_object(), called in `env`, and, where
 // `wrap` is NULL, says by R's wraps_round() whether its columns go round the
-// globe. A grid object of a function that takes `lonlat` is R's to read,
-// with all the arguments: whether lonlat was given decides whether the
-// object's coordinates give it (R/areas.R).
+// globe. A grid object of a function that takes `lonlat`, values, weights
+// or areas is R's to read, with all the arguments: whether lonlat was given
+// decides whether the object's coordinates give it (R/areas.R), and the
+// object's values are the default ones (R/zonal.R).
 //
 // It returns the routine's result, a fault report among them, or NULL when
 // the arguments are R's to read: one missing that has no default, an R

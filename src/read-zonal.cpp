@@ -215,3 +215,23 @@ bool read_area(SEXP area, const char *argument, Area *out, Fault *fault) {
 }
 
 } // extern "C"
+
+SEXP cell_table_columns(SEXP x) {
+  if (TYPEOF(x) != VECSXP) return nullptr;
+  if (OBJECT(x)) {
+    SEXP type = Rf_getAttrib(x, R_ClassSymbol);
+    if (TYPEOF(type) != STRSXP || XLENGTH(type) != 1 ||
+        strcmp(CHAR(STRING_ELT(type, 0)), "data.frame") != 0) {
+      return nullptr;
+    }
+  }
+  SEXP id = list_element(x, "id");
+  SEXP cell = list_element(x, "cell");
+  SEXP fraction = list_element(x, "fraction");
+  if (!id || id == R_NilValue || !cell || cell == R_NilValue) return nullptr;
+  SEXP out = Rf_allocVector(VECSXP, 3);
+  SET_VECTOR_ELT(out, 0, id);
+  SET_VECTOR_ELT(out, 1, cell);
+  SET_VECTOR_ELT(out, 2, fraction ? fraction : R_NilValue);
+  return out;
+}

@@ -76,6 +76,16 @@ struct CellTable {
 // numbers of grid's cells, fractions finite and not negative.
 bool read_cell_table(SEXP cells, const char *argument, const Grid &grid,
                      CellTable *out, Fault *fault);
+}
+
+// A plain list or a data frame of the columns `id`, `cell` and optionally
+// `fraction`, by name, laid out as read_cell_table() reads it, as R's
+// read_cell_table() (R/zonal.R) lays it out: a fresh list, not protected.
+// nullptr for any other object or where `id` or `cell` is missing, which
+// R's side then reads or refuses.
+SEXP cell_table_columns(SEXP x);
+
+extern "C" {
 
 // How coverage is weighed by the cells' areas: not, by planar areas, or by
 // areas on the WGS84 ellipsoid of cells of longitude and latitude.

@@ -77,6 +77,23 @@ SEXP named_numbers(const double *v, const char *const *names, int n) {
   return out;
 }
 
+void make_data_frame(SEXP x, R_xlen_t rows) {
+  SEXP names;
+  if (rows == 0) {
+    names = Rf_allocVector(INTSXP, 0);
+  } else if (rows <= INT_MAX) {
+    names = Rf_allocVector(INTSXP, 2);
+    INTEGER(names)[0] = NA_INTEGER;
+    INTEGER(names)[1] = -static_cast<int>(rows);
+  } else {
+    names = Rf_allocVector(REALSXP, 2);
+    REAL(names)[0] = NA_REAL;
+    REAL(names)[1] = -static_cast<double>(rows);
+  }
+  Rf_setAttrib(x, R_RowNamesSymbol, names);
+  Rf_setAttrib(x, R_ClassSymbol, Rf_mkString("data.frame"));
+}
+
 SEXP cell_table(SEXP ids, SEXP cells, SEXP fractions) {
   const char *columns[] = {"id", "cell", "fraction", ""};
   if (fractions == R_NilValue) columns[2] = "";
@@ -84,21 +101,7 @@ SEXP cell_table(SEXP ids, SEXP cells, SEXP fractions) {
   SET_VECTOR_ELT(out, 0, ids);
   SET_VECTOR_ELT(out, 1, cells);
   if (fractions != R_NilValue) SET_VECTOR_ELT(out, 2, fractions);
-  const R_xlen_t n = XLENGTH(cells);
-  SEXP rows;
-  if (n == 0) {
-    rows = Rf_allocVector(INTSXP, 0);
-  } else if (n <= INT_MAX) {
-    rows = Rf_allocVector(INTSXP, 2);
-    INTEGER(rows)[0] = NA_INTEGER;
-    INTEGER(rows)[1] = -static_cast<int>(n);
-  } else {
-    rows = Rf_allocVector(REALSXP, 2);
-    REAL(rows)[0] = NA_REAL;
-    REAL(rows)[1] = -static_cast<double>(n);
-  }
-  Rf_setAttrib(out, R_RowNamesSymbol, rows);
-  Rf_setAttrib(out, R_ClassSymbol, Rf_mkString("data.frame"));
+  make_data_frame(out, XLENGTH(cells));
   Rf_unprotect(1);
   return out;
 }

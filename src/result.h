@@ -30,9 +30,13 @@ void prefer_huge_pages(double *p, R_xlen_t n);
 // A new double vector of the n numbers v, named `names`, unprotected.
 SEXP named_numbers(const double *v, const char *const *names, int n);
 
+// Makes the list x, of columns `rows` long and named, a data frame: its
+// class, and row names compact, as .set_row_names() makes them.
+void make_data_frame(SEXP x, R_xlen_t rows);
+
 // A data frame of cells, unprotected: the columns `id` (integer), `cell`
 // and, where `fractions` is not R_NilValue, `fraction` (doubles), all as
-// long; row names compact, as .set_row_names() makes them.
+// long.
 SEXP cell_table(SEXP ids, SEXP cells, SEXP fractions);
 
 // A grid as the grid functions take it whole, unprotected:

@@ -968,7 +968,8 @@ SEXP new_columns(Summaries *s, R_xlen_t zones, const Layers &l) {
 }
 
 // The result: the columns in `made` and the frac columns from the shares,
-// in the order of the summaries asked for.
+// in the order of the summaries asked for; a data frame where there are no
+// frac columns.
 SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
                R_xlen_t zones) {
   const std::vector<Share> &shares = s.shares();
@@ -1028,6 +1029,9 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
                         v.begin());
     REAL(VECTOR_ELT(out, k))[sh.zone] = sh.share;
   }
+  // Frac columns are named by their values as R writes them, which R's
+  // side does as it makes the data frame.
+  if (extra == 0) make_data_frame(out, zones);
   Rf_unprotect(1);
   return out;
 }

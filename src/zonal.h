@@ -10,7 +10,9 @@
 // read_area (read.h), and return a new list: the integer column `id`, then
 // one double column per summary, quantile and layer, named; a column of
 // frac or weighted_frac carries the attribute "value", the value whose share
-// it holds, and "layer", the layer's name or NULL, for R's side to name it.
+// it holds, and "layer", the layer's name or NULL, for R's side to name it
+// and make the list a data frame. Without such columns the list is a data
+// frame already.
 // A fault report instead when an argument is bad. Registered, not exported.
 //
 // summarise_cells_ summarises the cells of a table, `cells` as

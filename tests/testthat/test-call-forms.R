@@ -228,8 +228,9 @@ form_problems <- function(whole = NULL) {
     args <- args[order(match(names(args), f))]
     user <- getExportedValue("kelbim", name)
     # Whether lonlat was given, which a grid object's coordinates must then
-    # agree with, only R's path tells: the native one leaves it to R.
-    fast <- is.null(whole) || !"lonlat" %in% f
+    # agree with, and the values of a zonal summary, which default to the
+    # object's, R's path reads: the native one leaves them to R.
+    fast <- is.null(whole) || !any(c("lonlat", "values") %in% f)
     paths <- list(r = on_path(name, "r"))
     if (calls_native(body(user))) paths$native <- on_path(name, "native")
     want <- evaluate(unname(c(g$grid, args)), user)
@@ -286,7 +287,7 @@ test_that("a raster given whole is read the same on both paths", {
   expect_no_failures(found$problems, found$cases, "call forms with a SpatRaster")
 })
 
-test_that("polygons and lines as matrices are laid out the same on both paths", {
+test_that("polygons, lines and tables of cells are read the same on both paths", {
   g <- kelbim:::example_grid
   ring <- cbind(c(-1.2, 2.7, 2.1, -0.9), c(10.12, 10.15, 10.58, 10.5))
   hole <- cbind(c(0, 1, 1, 0), c(10.2, 10.2, 10.4, 10.4))
@@ -294,11 +295,15 @@ test_that("polygons and lines as matrices are laid out the same on both paths", 
   # Whole numbers in an integer matrix, on a grid ten times as wide.
   whole <- round(ring * 10)
   storage.mode(whole) <- "integer"
-  # Each case: the function, its polygons or lines, whether the native path
-  # reads them itself and whether they are refused.
+  values <- as.double(1:35)
+  # Each case: the function, its polygons, lines or cells, whether the
+  # native path reads them itself and whether they are refused; a table of
+  # cells is summarised over `values`.
   case <- function(name, geometry, fast = TRUE, refused = FALSE) {
     list(name = name, geometry = geometry, fast = fast, refused = refused)
   }
+  table <- data.frame(id = c(2, 1, 2), cell = c(0, 5, 34),
+                      fraction = c(0.5, 1, 0.25))
   cases <- list(
     case("cells_in_polygons", ring),
     case("cells_in_polygons", list(ring, hole)),
@@ -322,12 +327,27 @@ test_that("polygons and lines as matrices are laid out the same on both paths", 
     case("cells_along_lines", list()),
     case("cells_along_lines", list(cbind(c(0, Inf), c(10.2, 10.3))), TRUE, TRUE),
     case("cells_along_lines", list(list(line)), FALSE, TRUE),
-    case("cells_along_lines", list(line, "a"), FALSE, TRUE)
+    case("cells_along_lines", list(line, "a"), FALSE, TRUE),
+    case("summarise_cells", table),
+    case("summarise_cells", table[c("cell", "id")]),
+    case("summarise_cells", as.list(table)),
+    case("summarise_cells", list(cell = 3L, id = 1L, other = "a")),
+    case("summarise_cells", structure(table, class = c("tbl", "data.frame")), FALSE),
+    case("summarise_cells", table[0, ]),
+    case("summarise_cells", table[c("id", "fraction")], FALSE, TRUE),
+    case("summarise_cells", list(id = NULL, cell = 1), FALSE, TRUE),
+    case("summarise_cells", list(id = 1, cell = 1:2), TRUE, TRUE),
+    case("summarise_cells", data.frame(id = 1, cell = 35), TRUE, TRUE),
+    case("summarise_cells", 1:3, FALSE, TRUE),
+    case("zonal_summary", list(list(ring, hole)))
   )
   problems <- character()
   for (k in seq_along(cases)) {
     c <- cases[[k]]
     args <- list(g$dimension, g$extent, c$geometry)
+    if (c$name %in% c("summarise_cells", "zonal_summary")) {
+      args <- c(args, list(values, c("sum", "mean", "frac")))
+    }
     got <- evaluate(args, getExportedValue("kelbim", c$name))
     label <- sprintf("case %d (%s)", k, c$name)
     if (inherits(got, "error") != c$refused) {
