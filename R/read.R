@@ -166,6 +166,11 @@ grid_in_dimension <- function(values, names, given, call) {
   grid <- grid_object(values$dimension, call,
                       extent = "extent" %in% names)
   if ("extent" %in% names) {
+    if (!is.object(values$dimension)) {
+      # A bad list grid says so before the arguments moved after it are
+      # read: a block of one cell gives the grid itself.
+      invoke(aggregate_grid_, list(grid, NULL, 1L), call)
+    }
     values <- shifted(values, names, given$named, given$at, call, grid)
   }
   labels <- if (is.object(values$dimension)) object_labels

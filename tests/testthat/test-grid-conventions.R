@@ -76,6 +76,9 @@ test_that("grids, points and axes in users' conventions", {
          class = "grid", message = "`extent` must be left out when `dimension` is an object of type list, which holds the extent."),
     list(call = quote(row_from_y(list(dim = d, extent = e), 1)),
          class = "grid", message = "`dimension`, a list, must have the elements `dimension` and `extent`; its names: \"dim\", \"extent\"."),
+    # A bad grid says so before what moves after it is read as polygons.
+    list(call = quote(zonal_summary(list(d, e), e, cbind(c(0, 1, 0), c(0, 0, 1)), 1:12)),
+         class = "grid", message = "`dimension`, a list, must have the elements `dimension` and `extent`; its names: none."),
     list(call = quote(row_from_y(list(dimension = d, extent = c(0, 4, 3, 0)), 1)),
          argument = "dimension$extent", element = 3, class = "extent", message = "`dimension$extent` must have ymin < ymax, both finite; they are 3 and 0.")
   )
