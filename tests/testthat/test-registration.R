@@ -106,13 +106,6 @@ test_that("each row's example call gives what its routine gives called bare", {
     if (inherits(bare, "kelbim_fault")) {
       problems <- c(problems, sprintf("%s: the example is refused", name))
     }
-    # A function that ends in framing its routine's result, as
-    # cell_frame(cells), frames it so.
-    f <- getExportedValue("kelbim", name)
-    last <- body(f)[[length(body(f))]]
-    if (is.call(last) && length(last) == 2L && is.symbol(last[[2L]])) {
-      bare <- get(as.character(last[[1L]]), asNamespace("kelbim"))(bare)
-    }
     if (!identical(got, bare)) {
       problems <- c(problems, sprintf("%s: not its routine's result", name))
     }
