@@ -261,7 +261,7 @@ inline R_xlen_t add_run(ExactSum *e, const Ints &x, R_xlen_t k0, R_xlen_t n) {
 // ahead of their use, a hint only: a zone's runs are short, each a stream
 // that the processor's own prefetching would find only once it has begun.
 // A step of a cache line of 64 bytes and the last value reach every line.
-inline void ask_ahead(const double *x, R_xlen_t k0, R_xlen_t n) {
+KELBIM_INLINE void ask_ahead(const double *x, R_xlen_t k0, R_xlen_t n) {
 #if defined(__GNUC__)
   for (R_xlen_t k = k0; k < k0 + n; k += 8) __builtin_prefetch(x + k);
   __builtin_prefetch(x + k0 + n - 1);
@@ -271,7 +271,7 @@ inline void ask_ahead(const double *x, R_xlen_t k0, R_xlen_t n) {
   static_cast<void>(n);
 #endif
 }
-inline void ask_ahead(const Ints &x, R_xlen_t k0, R_xlen_t n) {
+KELBIM_INLINE void ask_ahead(const Ints &x, R_xlen_t k0, R_xlen_t n) {
 #if defined(__GNUC__)
   for (R_xlen_t k = k0; k < k0 + n; k += 16) __builtin_prefetch(x.p + k);
   __builtin_prefetch(x.p + k0 + n - 1);
