@@ -241,25 +241,38 @@ private:
   int64_t limb_[limbs];
   int lo_, hi_; // the limbs ever touched
   int pending_;
-  // Parts of products waiting to be added a block at a time.
+  // The exponent e of the last block extracted, with its values below 2^e:
+  // the next block's guess.
+  int guess_ = 0;
+  // Parts of products waiting to be added a block at a time: the rounded
+  // products in the first half, the parts below them in the second.
   double stage_[staging];
-  int staged_;
+  int staged_; // the pairs
   bool pos_inf_, neg_inf_, nan_;
 
   static bool finite(double v) { return v - v == 0; }
 
+  // Stages x + y, y the error of x = a * b rounded (two_product).
   void stage(double x, double y) {
     stage_[staged_] = x;
-    stage_[staged_ + 1] = y;
-    staged_ += 2;
-    if (staged_ == staging) flush();
+    stage_[staging / 2 + staged_] = y;
+    if (++staged_ == staging / 2) flush();
   }
 
+  // Adds the staged pairs: the products as one block and the errors as
+  // another, each block's values spanning few places where the products'
+  // do. An error is below half a unit in the last place of its product,
+  // |y| < 2^(e - 53) where |x| < 2^e: the errors' block starts from that
+  // guess, and the products' guess is kept for the next block.
   void flush() {
     if (staged_ == 0) return;
     const int n = staged_;
     staged_ = 0;
     add_values(stage_, n);
+    const int products = guess_;
+    guess_ = std::max(products - 53, -1073);
+    add_values(stage_ + staging / 2, n);
+    guess_ = products;
   }
 
   // 2^k, exactly.
@@ -295,102 +308,121 @@ private:
   // same way against 2^(e - 31) in the same pass, and what is left after
   // that, nothing where the values' bits span fewer than 95 places, in
   // further passes. Each pass's sum is added to the limbs.
+  //
+  // The bound 2^e is guessed, from the block before (guess_), and the one
+  // pass that extracts also finds the largest magnitude: where that is
+  // 2^e or more, the pass's sums are dropped and the block taken again
+  // with the true e, before anything is added. A guess too large keeps
+  // every step exact (the bound holds), leaving only smaller q and, past
+  // 31 places too large, remainders for the further passes.
   bool extracted(const double *p, int m) {
 #if FLT_EVAL_METHOD != 0
     static_cast<void>(p);
     static_cast<void>(m);
     return false;
 #else
-    // The largest magnitude; NaN is passed over here and found in the sums
-    // below.
-    double largest = 0;
-    int i = 0;
-#ifdef KELBIM_EXACT_SSE2
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    __m128d b0 = _mm_setzero_pd(), b1 = _mm_setzero_pd();
-    for (; i + 4 <= m; i += 4) {
-      b0 = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(p + i), magnitude), b0);
-      b1 = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(p + i + 2), magnitude), b1);
+    int e = guess_;
+    Swept w = sweep(p, m, e);
+    // The largest magnitude passes over NaN, which the sums find.
+    if (!(w.largest < 0x1p1000)) return false;
+    if (!(w.largest < power_of_two(e))) {
+      e = above(w.largest);
+      w = sweep(p, m, e);
     }
-    double lanes[2];
-    _mm_storeu_pd(lanes, _mm_max_pd(b0, b1));
-    largest = greater(lanes[0], lanes[1]);
-#endif
-    for (; i < m; i++) largest = greater(largest, fabs(p[i]));
-    if (!(largest < 0x1p1000)) return false;
-    if (largest == 0) {
-      for (i = 0; i < m; i++) {
-        if (p[i] != p[i]) return false;
-      }
-      return true;
-    }
-    const int e = above(largest);
+    if (w.high != w.high) return false; // a NaN among them
+    if (w.largest > 0) guess_ = above(w.largest);
+    add(w.high);
+    add(w.low);
+    if (!w.left) return true;
+    // The remainders, taken again as the pass took them.
     const double sigma = power_of_two(e + 11);
     const double sigma2 = power_of_two(e - 31);
     double rest[block];
-    // The sums of both passes, and the largest remainder.
-    double t0 = 0, t1 = 0, u0 = 0, u1 = 0, l0 = 0, l1 = 0;
-    i = 0;
+    double most = 0;
+    for (int i = 0; i < m; i++) {
+      const double r = p[i] - ((sigma + p[i]) - sigma);
+      rest[i] = r - ((sigma2 + r) - sigma2);
+      most = greater(most, fabs(rest[i]));
+    }
+    while (most != 0) {
+      const double s = power_of_two(above(most) + 11);
+      double t = 0;
+      most = 0;
+      for (int i = 0; i < m; i++) {
+        const double q = (s + rest[i]) - s;
+        rest[i] -= q;
+        t += q;
+        most = greater(most, fabs(rest[i]));
+      }
+      add(t);
+    }
+    return true;
+#endif
+  }
+
+  // One pass of extracted() over the m doubles at p against the bound
+  // 2^e: the sums of the parts above 2^(e - 42) and of the next ones above
+  // 2^(e - 83), both exact where the bound holds, the largest magnitude,
+  // and whether anything is left below.
+  struct Swept {
+    double high, low, largest;
+    bool left;
+  };
+  static Swept sweep(const double *p, int m, int e) {
+    const double sigma = power_of_two(e + 11);
+    const double sigma2 = power_of_two(e - 31);
+    double t0 = 0, t1 = 0, u0 = 0, u1 = 0, largest = 0;
+    bool left = false;
+    int i = 0;
 #ifdef KELBIM_EXACT_SSE2
     {
+      const __m128d magnitude =
+          _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
       const __m128d s1 = _mm_set1_pd(sigma), s2 = _mm_set1_pd(sigma2);
       __m128d ta = _mm_setzero_pd(), tb = _mm_setzero_pd();
       __m128d ua = _mm_setzero_pd(), ub = _mm_setzero_pd();
+      __m128d ma = _mm_setzero_pd(), mb = _mm_setzero_pd();
+      // The remainders' bits, or-ed: only the sign bit set for -0.
       __m128d la = _mm_setzero_pd(), lb = _mm_setzero_pd();
-      const auto pass = [&](const double *from, double *to, __m128d *t,
-                            __m128d *u, __m128d *l) {
+      const auto step = [&](const double *from, __m128d *t, __m128d *u,
+                            __m128d *most, __m128d *l) {
         const __m128d v = _mm_loadu_pd(from);
+        // NaN passes over: _mm_max_pd gives its second operand then.
+        *most = _mm_max_pd(_mm_and_pd(v, magnitude), *most);
         const __m128d q = _mm_sub_pd(_mm_add_pd(s1, v), s1);
         const __m128d r = _mm_sub_pd(v, q);
         const __m128d q2 = _mm_sub_pd(_mm_add_pd(s2, r), s2);
-        const __m128d r2 = _mm_sub_pd(r, q2);
         *t = _mm_add_pd(*t, q);
         *u = _mm_add_pd(*u, q2);
-        *l = _mm_max_pd(_mm_and_pd(r2, magnitude), *l);
-        _mm_storeu_pd(to, r2);
+        *l = _mm_or_pd(*l, _mm_sub_pd(r, q2));
       };
       for (; i + 4 <= m; i += 4) {
-        pass(p + i, rest + i, &ta, &ua, &la);
-        pass(p + i + 2, rest + i + 2, &tb, &ub, &lb);
+        step(p + i, &ta, &ua, &ma, &la);
+        step(p + i + 2, &tb, &ub, &mb, &lb);
       }
+      double lanes[2];
       _mm_storeu_pd(lanes, _mm_add_pd(ta, tb));
       t0 = lanes[0];
       t1 = lanes[1];
       _mm_storeu_pd(lanes, _mm_add_pd(ua, ub));
       u0 = lanes[0];
       u1 = lanes[1];
-      _mm_storeu_pd(lanes, _mm_max_pd(la, lb));
-      l0 = lanes[0];
-      l1 = lanes[1];
+      _mm_storeu_pd(lanes, _mm_max_pd(ma, mb));
+      largest = greater(lanes[0], lanes[1]);
+      _mm_storeu_pd(lanes, _mm_and_pd(_mm_or_pd(la, lb), magnitude));
+      left = lanes[0] != 0 || lanes[1] != 0;
     }
 #endif
     for (; i < m; i++) {
+      largest = greater(largest, fabs(p[i]));
       const double q = (sigma + p[i]) - sigma;
       const double r = p[i] - q;
       const double q2 = (sigma2 + r) - sigma2;
-      rest[i] = r - q2;
       t0 += q;
       u0 += q2;
-      l0 = greater(l0, fabs(rest[i]));
+      left = left || r - q2 != 0;
     }
-    const double high = t0 + t1;
-    if (high != high) return false; // a NaN among them
-    add(high);
-    add(u0 + u1);
-    for (double most = greater(l0, l1); most != 0;) {
-      const double s = power_of_two(above(most) + 11);
-      double w = 0;
-      most = 0;
-      for (i = 0; i < m; i++) {
-        const double q = (s + rest[i]) - s;
-        rest[i] -= q;
-        w += q;
-        most = greater(most, fabs(rest[i]));
-      }
-      add(w);
-    }
-    return true;
-#endif
+    return {t0 + t1, u0 + u1, largest, left};
   }
 
   static double greater(double a, double b) { return b > a ? b : a; }

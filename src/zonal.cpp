@@ -257,6 +257,34 @@ inline R_xlen_t add_run(ExactSum *e, const Ints &x, R_xlen_t k0, R_xlen_t n) {
   return absent;
 }
 
+// Asks for the values x[k0] to x[k0 + n - 1] to be brought into the cache
+// ahead of their use, a hint only: a zone's runs are short, each a stream
+// that the processor's own prefetching would find only once it has begun.
+// A step of a cache line of 64 bytes and the last value reach every line.
+KELBIM_INLINE void ask_ahead(const double *x, R_xlen_t k0, R_xlen_t n) {
+#if defined(__GNUC__)
+  for (R_xlen_t k = k0; k < k0 + n; k += 8) __builtin_prefetch(x + k);
+  __builtin_prefetch(x + k0 + n - 1);
+#else
+  static_cast<void>(x);
+  static_cast<void>(k0);
+  static_cast<void>(n);
+#endif
+}
+KELBIM_INLINE void ask_ahead(const Ints &x, R_xlen_t k0, R_xlen_t n) {
+#if defined(__GNUC__)
+  for (R_xlen_t k = k0; k < k0 + n; k += 16) __builtin_prefetch(x.p + k);
+  __builtin_prefetch(x.p + k0 + n - 1);
+#else
+  static_cast<void>(x);
+  static_cast<void>(k0);
+  static_cast<void>(n);
+#endif
+}
+// How many cells of a zone's runs are asked for ahead of those added: 4 KB
+// of doubles.
+const R_xlen_t ask_lead = 512;
+
 // -0 read as 0, so that a value's sign of zero never depends on which cell
 // comes first.
 inline double plain_zero(double v) { return v == 0 ? 0.0 : v; }
@@ -390,8 +418,20 @@ private:
       R_xlen_t absent = 0;
       bool absent_part = false;
       with_values(v.values, [&](auto x) {
-        for (const Span &s : cells.ones) {
+        // The runs asked for some way ahead of those added, each up to
+        // ask_lead cells: the processor follows a longer one itself.
+        const size_t runs = cells.ones.size();
+        size_t asked = 0;
+        R_xlen_t lead = 0;
+        for (size_t i = 0; i < runs; i++) {
+          for (; asked < runs && lead < ask_lead; asked++) {
+            const Span &a = cells.ones[asked];
+            ask_ahead(x, offset + a.at, std::min(a.n, ask_lead));
+            lead += a.n;
+          }
+          const Span &s = cells.ones[i];
           absent += add_run(&sum_, x, offset + s.at, s.n);
+          lead -= s.n;
         }
         for (const Cover &c : cells.parts) {
           const double value = x[offset + c.at];

@@ -142,6 +142,49 @@ test_that("sums of many cells are exact over any spread of magnitudes", {
   }
 })
 
+test_that("sums are exact whatever bound the block before suggests", {
+  skip_without_peer("Rmpfr")
+  set.seed(9)
+  # Values with full mantissas, either sign, below 2^k.
+  fine <- function(n, k) {
+    (runif(n) + runif(n) * 2^-32) * sample(c(-1, 1), n, TRUE) * 2^(k - 1)
+  }
+  b <- 1024 # the values a block extracts at once
+  # Zones of consecutive cells, each a run of whole blocks (but the last
+  # zone), summed one after another: each block's values against the bound
+  # of the block before, too small, reached exactly, far too large, or with
+  # values that the extraction declines.
+  zones <- list(
+    rising = c(fine(b, 0), fine(b, 40),
+               replace(fine(b, 30), 1:2, c(2^40, -2^40)), fine(b, 70)),
+    falling = c(fine(b, 60), fine(b, 35), fine(b, -60), fine(b, -1000),
+                sample(-3000:3000, b, TRUE) * 2^-1074),
+    edges = c(fine(b, 0), fine(b, 1000), fine(b, -1),
+              replace(fine(b, 0), 5, 2^1000), fine(b, 1000)),
+    infinite = c(fine(b, 0), replace(fine(b, 50), 7, -Inf), fine(b, 0)),
+    missing = c(fine(b, 0), replace(fine(b, 0), c(3, 900), NA), fine(b, 20)),
+    tail = c(fine(b, 9), fine(3, 12))
+  )
+  v <- unlist(zones, use.names = FALSE)
+  n <- length(v)
+  id <- rep(seq_along(zones), lengths(zones))
+  exact <- function(x, f = rep(1, length(x))) {
+    kept <- !is.na(x)
+    Rmpfr::asNumeric(sum(Rmpfr::mpfr(x[kept], 3300) * f[kept]))
+  }
+  cells <- data.frame(id = id, cell = seq_len(n) - 1)
+  got <- summarise_cells(c(n, 1), c(0, n, 0, 1), cells, v,
+                         fun = c("count", "sum"))
+  expect_identical(got$sum, vapply(zones, exact, 0, USE.NAMES = FALSE))
+  expect_identical(got$count, as.double(lengths(zones) - c(0, 0, 0, 0, 2, 0)))
+  # Coverage below 1: products staged, and their errors, a block each.
+  cells$fraction <- runif(n)
+  got <- summarise_cells(c(n, 1), c(0, n, 0, 1), cells, v, fun = "sum")
+  expect_identical(got$sum, mapply(exact, split(v, id),
+                                   split(cells$fraction, id),
+                                   USE.NAMES = FALSE))
+})
+
 test_that("summaries are the same bits whatever the order of cells and features", {
   skip_without_peer("terra")
   set.seed(11)
