@@ -4,7 +4,6 @@
 
 #include "init.h"
 #include "read.h"
-#include "read-rings.h"
 
 namespace {
 

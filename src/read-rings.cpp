@@ -58,20 +58,20 @@ bool rings_of(SEXP rings, const char *argument, Rings *out, Fault *fault) {
   return true;
 }
 
-// The rows of a plain matrix of two numeric columns, or -1.
-R_xlen_t ring_rows(SEXP m) {
-  if ((TYPEOF(m) != REALSXP && TYPEOF(m) != INTSXP) || OBJECT(m)) return -1;
-  SEXP dim = Rf_getAttrib(m, R_DimSymbol);
-  if (TYPEOF(dim) != INTSXP || XLENGTH(dim) != 2 || INTEGER(dim)[1] != 2) {
-    return -1;
-  }
-  return INTEGER(dim)[0];
-}
-
 // Whether `x` has the two dimensions of a matrix, whatever it holds.
 bool is_matrix(SEXP x) {
   SEXP dim = Rf_getAttrib(x, R_DimSymbol);
   return TYPEOF(dim) == INTSXP && XLENGTH(dim) == 2;
+}
+
+// The rows of a plain matrix of two numeric columns, or -1.
+R_xlen_t ring_rows(SEXP m) {
+  if ((TYPEOF(m) != REALSXP && TYPEOF(m) != INTSXP) || OBJECT(m) ||
+      !is_matrix(m)) {
+    return -1;
+  }
+  const int *dim = INTEGER(Rf_getAttrib(m, R_DimSymbol));
+  return dim[1] == 2 ? dim[0] : -1;
 }
 
 // The coordinates of column `k` of the matrix `m` of `rows` rows, written
