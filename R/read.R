@@ -23,9 +23,9 @@
 # object, moves the arguments given by position after a grid in `dimension`
 # into place, and calls the routine. Where the native layer leaves the call
 # to R (an argument missing, an R object among the others, one left empty or
-# too many after a grid in `dimension`, a fault about a grid object) or the routine reports a
-# fault, the function passes what it got to layer(). Faults from either side
-# become errors through R/errors.R's table.
+# too many after a grid in `dimension`, a fault about a grid object) or the
+# routine reports a fault, the function passes what it got to layer().
+# Faults from either side become errors through R/errors.R's table.
 
 # The result of `routine` called with the arguments of the function that
 # calls layer(), from its own body, when the native layer has given
