@@ -82,11 +82,7 @@
 #' identical(a[cell_from_rowcol(d, 0:89, 0) + 1],
 #'           a[cell_from_rowcol(d, 179:90, 0) + 1])
 cell_areas <- function(dimension, extent, lonlat = FALSE) {
-  result <- .Call(layer_call_, cell_areas_, cell_areas, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, cell_areas_))
-  }
-  result
+  .Call(layer_call_, cell_areas_, cell_areas, environment())
 }
 
 # `lonlat` for the grid `x` as the user gave it: what a grid object says

@@ -26,11 +26,7 @@
 #' # axis is not exactly 0.
 #' coord_centre(3, c(-5, 5))
 coord_centre <- function(n, range) {
-  result <- .Call(layer_call_, axis_centres_, coord_centre, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, axis_centres_))
-  }
-  result
+  .Call(layer_call_, axis_centres_, coord_centre, environment())
 }
 
 #' Centre coordinates of cells given by index
@@ -63,12 +59,7 @@ coord_centre <- function(n, range) {
 #' cells <- c(1, 10)
 #' coord_from_index(10, c(0, 100), cells - 1)
 coord_from_index <- function(n, range, index) {
-  result <- .Call(layer_call_, axis_index_centres_, coord_from_index,
-                  environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, axis_index_centres_))
-  }
-  result
+  .Call(layer_call_, axis_index_centres_, coord_from_index, environment())
 }
 
 #' Cell indices of coordinates
@@ -101,9 +92,5 @@ coord_from_index <- function(n, range, index) {
 #' i <- 0:9
 #' index_from_coord(10, c(0, 100), coord_from_index(10, c(0, 100), i))
 index_from_coord <- function(n, range, coord) {
-  result <- .Call(layer_call_, axis_indices_, index_from_coord, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, axis_indices_))
-  }
-  result
+  .Call(layer_call_, axis_indices_, index_from_coord, environment())
 }

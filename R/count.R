@@ -74,11 +74,7 @@
 #' image(x_from_col(d, e, 0:39), rev(y_from_row(d, e, 0:29)),
 #'       t(m[nrow(m):1, ]), xlab = "x", ylab = "y", asp = 1)
 count_in_cells <- function(dimension, extent, x, y, w = NULL, counts = NULL) {
-  result <- .Call(layer_call_, count_in_cells_, count_in_cells, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, count_in_cells_))
-  }
-  result
+  .Call(layer_call_, count_in_cells_, count_in_cells, environment())
 }
 
 #' Counts added together
@@ -127,9 +123,5 @@ count_in_cells <- function(dimension, extent, x, y, w = NULL, counts = NULL) {
 #' parts <- lapply(shares, function(i) count_in_cells(g, x[i], y[i]))
 #' add_counts(parts)
 add_counts <- function(counts) {
-  result <- .Call(layer_call_, add_counts_, add_counts, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, add_counts_))
-  }
-  result
+  .Call(layer_call_, add_counts_, add_counts, environment())
 }

@@ -107,11 +107,7 @@
 #' xy <- cbind(x = c(0.2, 2.7), y = c(0.1, 1.9))
 #' cell_from_xy(c(4, 3), c(0, 4, 0, 3), xy)
 cell_from_xy <- function(dimension, extent, x, y) {
-  result <- .Call(layer_call_, cell_from_xy_, cell_from_xy, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, cell_from_xy_))
-  }
-  result
+  .Call(layer_call_, cell_from_xy_, cell_from_xy, environment())
 }
 
 #' Rows and columns of coordinates
@@ -144,21 +140,13 @@ cell_from_xy <- function(dimension, extent, x, y) {
 #' row_from_y(c(4, 3), c(0, 4, 0, 3), c(3, 2.5, 2, 0, -0.1))
 #' col_from_x(c(4, 3), c(0, 4, 0, 3), c(0, 0.5, 1, 4, 4.1))
 row_from_y <- function(dimension, extent, y) {
-  result <- .Call(layer_call_, row_from_y_, row_from_y, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, row_from_y_))
-  }
-  result
+  .Call(layer_call_, row_from_y_, row_from_y, environment())
 }
 
 #' @rdname row_from_y
 #' @export
 col_from_x <- function(dimension, extent, x) {
-  result <- .Call(layer_call_, col_from_x_, col_from_x, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, col_from_x_))
-  }
-  result
+  .Call(layer_call_, col_from_x_, col_from_x, environment())
 }
 
 #' Cell numbers from rows and columns, and back
@@ -191,32 +179,19 @@ col_from_x <- function(dimension, extent, x) {
 #' # Cell numbers beyond R's integers stay exact.
 #' print(cell_from_rowcol(c(1e5, 1e5), 99999, 99999), digits = 15)
 cell_from_rowcol <- function(dimension, row, col) {
-  result <- .Call(layer_call_, cell_from_rowcol_, cell_from_rowcol,
-                  environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, cell_from_rowcol_))
-  }
-  result
+  .Call(layer_call_, cell_from_rowcol_, cell_from_rowcol, environment())
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 row_from_cell <- function(dimension, cell) {
-  result <- .Call(layer_call_, row_from_cell_, row_from_cell, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, row_from_cell_))
-  }
-  result
+  .Call(layer_call_, row_from_cell_, row_from_cell, environment())
 }
 
 #' @rdname cell_from_rowcol
 #' @export
 col_from_cell <- function(dimension, cell) {
-  result <- .Call(layer_call_, col_from_cell_, col_from_cell, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, col_from_cell_))
-  }
-  result
+  .Call(layer_call_, col_from_cell_, col_from_cell, environment())
 }
 
 #' Centres of columns, rows and cells
@@ -251,29 +226,17 @@ col_from_cell <- function(dimension, cell) {
 #' grid <- list(dimension = c(4, 3), extent = c(0, 4, 0, 3))
 #' cell_from_xy(grid, xy_from_cell(grid, cells))
 x_from_col <- function(dimension, extent, col) {
-  result <- .Call(layer_call_, x_from_col_, x_from_col, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, x_from_col_))
-  }
-  result
+  .Call(layer_call_, x_from_col_, x_from_col, environment())
 }
 
 #' @rdname x_from_col
 #' @export
 y_from_row <- function(dimension, extent, row) {
-  result <- .Call(layer_call_, y_from_row_, y_from_row, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, y_from_row_))
-  }
-  result
+  .Call(layer_call_, y_from_row_, y_from_row, environment())
 }
 
 #' @rdname x_from_col
 #' @export
 xy_from_cell <- function(dimension, extent, cell) {
-  result <- .Call(layer_call_, xy_from_cell_, xy_from_cell, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, xy_from_cell_))
-  }
-  result
+  .Call(layer_call_, xy_from_cell_, xy_from_cell, environment())
 }

@@ -51,10 +51,5 @@
 #'                   list(cbind(c(0, 3), c(0, 3)),
 #'                        cbind(c(0.5, 0.5, 3.5), c(0.5, 5, 0.5))))
 cells_along_lines <- function(dimension, extent, lines) {
-  cells <- .Call(layer_call_, cells_along_lines_, cells_along_lines,
-                 environment())
-  if (is.null(cells) || inherits(cells, "kelbim_fault")) {
-    return(layer(cells, cells_along_lines_))
-  }
-  cells
+  .Call(layer_call_, cells_along_lines_, cells_along_lines, environment())
 }

@@ -34,11 +34,7 @@
 #' cell_from_cell(c(4, 3), c(0, 4, 0, 3), 0:11,
 #'                list(dimension = c(1, 1), extent = c(1, 3, 1, 2)))
 cell_from_cell <- function(dimension, extent, cell, to) {
-  result <- .Call(layer_call_, cell_from_cell_, cell_from_cell, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, cell_from_cell_))
-  }
-  result
+  .Call(layer_call_, cell_from_cell_, cell_from_cell, environment())
 }
 
 #' Coarser and finer grids
@@ -82,20 +78,11 @@ cell_from_cell <- function(dimension, extent, cell, to) {
 #' # Each cell in four.
 #' disaggregate_grid(c(5, 7), c(0, 5, 0, 7), 2)
 aggregate_grid <- function(dimension, extent, fact) {
-  result <- .Call(layer_call_, aggregate_grid_, aggregate_grid, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, aggregate_grid_))
-  }
-  result
+  .Call(layer_call_, aggregate_grid_, aggregate_grid, environment())
 }
 
 #' @rdname aggregate_grid
 #' @export
 disaggregate_grid <- function(dimension, extent, fact) {
-  result <- .Call(layer_call_, disaggregate_grid_, disaggregate_grid,
-                  environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, disaggregate_grid_))
-  }
-  result
+  .Call(layer_call_, disaggregate_grid_, disaggregate_grid, environment())
 }

@@ -55,9 +55,5 @@
 #' adjacent_cells(c(4, 3), c(-1, 12, NA), directions = "bishop")
 adjacent_cells <- function(dimension, cell, directions = "queen",
                            wrap = NULL) {
-  result <- .Call(layer_call_, adjacent_cells_, adjacent_cells, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, adjacent_cells_))
-  }
-  result
+  .Call(layer_call_, adjacent_cells_, adjacent_cells, environment())
 }

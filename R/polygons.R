@@ -117,10 +117,5 @@
 #' bowtie <- cbind(c(0, 4, 0, 4), c(0, 3, 3, 0))
 #' try(cells_in_polygons(c(4, 3), c(0, 4, 0, 3), bowtie))
 cells_in_polygons <- function(dimension, extent, polygons, rule = "centre") {
-  cells <- .Call(layer_call_, cells_in_polygons_, cells_in_polygons,
-                 environment())
-  if (is.null(cells) || inherits(cells, "kelbim_fault")) {
-    return(layer(cells, cells_in_polygons_))
-  }
-  cells
+  .Call(layer_call_, cells_in_polygons_, cells_in_polygons, environment())
 }

@@ -21,27 +21,25 @@
 # native layer, layer_call_ (src/layer.h), in one .Call: that reads plain
 # vectors and plain lists where they lie, has grid_object() below read a grid
 # object, moves the arguments given by position after a grid in `dimension`
-# into place, and calls the routine. Where the native layer leaves the call
-# to R (an argument missing, an R object among the others, one left empty or
-# too many after a grid in `dimension`, a fault about a grid object) or the
-# routine reports a fault, the function passes what it got to layer().
-# Faults from either side become errors through R/errors.R's table.
+# into place, and calls the routine. Where it leaves the call to R (an
+# argument missing, an R object among the others, one left empty or too many
+# after a grid in `dimension`, a fault about a grid object) or the routine
+# reports a fault, it calls layer() in the function's frame and returns what
+# that gives. Faults from either side become errors through R/errors.R's
+# table.
 
-# The result of `routine` called with the arguments of the function that
-# calls layer(), from its own body, when the native layer has given
-# `result`: NULL, which leaves the call to R, a fault report, or a result
-# that is an R object, returned as it is. Arguments left out take their
-# defaults or are refused, a grid in `dimension` stands for the extent
-# too, and R objects become the plain vectors the routine reads. Functions
-# whose arguments R always reads call it with a NULL result; a NULL routine
-# gives the arguments so read.
+# The result of `routine` called with the arguments of the function whose
+# frame calls layer(), given `result`: NULL, which leaves the call to R, or a
+# fault report of the native layer's, raised as an error in the function's
+# call. Arguments left out take their defaults or are refused, a grid in
+# `dimension` stands for the extent too, and R objects become the plain
+# vectors the routine reads. A fault about a grid object is read again, to
+# name the object's parts. Functions whose arguments R always reads call it
+# with a NULL result; a NULL routine gives the arguments so read.
 layer <- function(result, routine) {
   call <- sys.call(-1L)
-  if (!is.null(result)) {
-    if (!inherits(result, "kelbim_fault")) {
-      return(result)
-    }
-    if (!is.object(result$object)) abort_fault(result, call)
+  if (!is.null(result) && !is.object(result$object)) {
+    abort_fault(result, call)
   }
   args <- call_args(sys.function(-1L), parent.frame(), call, parent.frame(2L))
   if (is.null(routine)) {

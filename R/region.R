@@ -99,33 +99,19 @@
 #' # A region that misses the grid.
 #' window_from_extent(d, e, c(2, 3, 0, 1))
 window_from_extent <- function(dimension, extent, region, snap = "out") {
-  result <- .Call(layer_call_, window_from_extent_, window_from_extent,
-                  environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, window_from_extent_))
-  }
-  result
+  .Call(layer_call_, window_from_extent_, window_from_extent, environment())
 }
 
 #' @rdname window_from_extent
 #' @export
 extent_from_window <- function(dimension, extent, window) {
-  result <- .Call(layer_call_, extent_from_window_, extent_from_window,
-                  environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, extent_from_window_))
-  }
-  result
+  .Call(layer_call_, extent_from_window_, extent_from_window, environment())
 }
 
 #' @rdname window_from_extent
 #' @export
 align_extent <- function(dimension, extent, region, snap = "out") {
-  result <- .Call(layer_call_, align_extent_, align_extent, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, align_extent_))
-  }
-  result
+  .Call(layer_call_, align_extent_, align_extent, environment())
 }
 
 #' Crop a grid to a region, and the cells of a region
@@ -172,19 +158,11 @@ align_extent <- function(dimension, extent, region, snap = "out") {
 #' # The cropped grid's cells are the parent's.
 #' cell_from_xy(d, e, xy_from_cell(sub, 0:3))
 crop_grid <- function(dimension, extent, region, snap = "out") {
-  result <- .Call(layer_call_, crop_grid_, crop_grid, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, crop_grid_))
-  }
-  result
+  .Call(layer_call_, crop_grid_, crop_grid, environment())
 }
 
 #' @rdname crop_grid
 #' @export
 cells_in_extent <- function(dimension, extent, region, snap = "out") {
-  result <- .Call(layer_call_, cells_in_extent_, cells_in_extent, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, cells_in_extent_))
-  }
-  result
+  .Call(layer_call_, cells_in_extent_, cells_in_extent, environment())
 }

@@ -60,9 +60,5 @@
 #' # With one cell of overlap on each side, clipped at the grid's edge.
 #' tile_windows(d, c(4, 3), overlap = 1)
 tile_windows <- function(dimension, size, overlap = 0) {
-  result <- .Call(layer_call_, tile_windows_, tile_windows, environment())
-  if (is.null(result) || is.object(result)) {
-    return(layer(result, tile_windows_))
-  }
-  result
+  .Call(layer_call_, tile_windows_, tile_windows, environment())
 }

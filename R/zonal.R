@@ -161,10 +161,7 @@ zonal_summary <- function(dimension, extent, polygons, values = NULL,
                           fun = "mean", rule = "fraction", weights = NULL,
                           quantiles = NULL, area = FALSE) {
   summary <- .Call(layer_call_, zonal_summary_, zonal_summary, environment())
-  if (is.null(summary) || inherits(summary, "kelbim_fault")) {
-    summary <- layer(summary, zonal_summary_)
-  }
-  if (is.data.frame(summary)) summary else summary_frame(summary)
+  if (is.object(summary)) summary else summary_frame(summary)
 }
 
 #' @rdname zonal_summary
@@ -173,10 +170,7 @@ summarise_cells <- function(dimension, extent, cells, values = NULL,
                             fun = "mean", weights = NULL, quantiles = NULL,
                             area = FALSE) {
   summary <- .Call(layer_call_, summarise_cells_, summarise_cells, environment())
-  if (is.null(summary) || inherits(summary, "kelbim_fault")) {
-    summary <- layer(summary, summarise_cells_)
-  }
-  if (is.data.frame(summary)) summary else summary_frame(summary)
+  if (is.object(summary)) summary else summary_frame(summary)
 }
 
 # The data frame of a summary as the routines give it with frac columns:

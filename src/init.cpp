@@ -58,7 +58,7 @@ const R_CallMethodDef c_callables[] = {
 
 const R_CallMethodDef *call_routine_named(const char *name) {
   for (const R_CallMethodDef *r = call_routines; r->name; r++) {
-    if (strcmp(r->name, name) == 0) return r;
+    if (r->name[0] == name[0] && strcmp(r->name, name) == 0) return r;
   }
   return nullptr;
 }

@@ -10,7 +10,9 @@ namespace {
 // Whether the formal argument `f` (a node of a closure's formals) is named
 // `name`.
 bool named(SEXP f, const char *name) {
-  return strcmp(CHAR(PRINTNAME(TAG(f))), name) == 0;
+  const char *formal = CHAR(PRINTNAME(TAG(f)));
+  // The first letters compared here settle most without calling strcmp.
+  return formal[0] == name[0] && strcmp(formal, name) == 0;
 }
 
 // The value of the formal argument `f` (a node of a closure's formals) in
@@ -232,33 +234,29 @@ SEXP wrap_of_object(SEXP env, SEXP grid) {
   return wrap;
 }
 
-} // namespace
+// The result of R's layer() (R/read.R) for the function whose frame is
+// `env`, given `result` (NULL, or a fault report) and its routine: R reads
+// the call's arguments, or words the fault, as the function itself would.
+SEXP read_by_r(SEXP env, SEXP result, SEXP routine) {
+  SEXP read = Rf_protect(Rf_lang3(Rf_install("layer"), result, routine));
+  SEXP value = Rf_eval(read, env);
+  Rf_unprotect(1);
+  return value;
+}
 
-extern "C" {
-
-SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
-  SEXP name = list_element(routine, "name");
-  const R_CallMethodDef *r =
-      name && TYPEOF(name) == STRSXP && XLENGTH(name) == 1
-          ? call_routine_named(CHAR(STRING_ELT(name, 0)))
-          : nullptr;
-  if (!r || TYPEOF(fun) != CLOSXP || TYPEOF(env) != ENVSXP) {
-    return R_NilValue;
-  }
-  SEXP formals = FORMALS(fun);
-  const int n = Rf_length(formals);
+// The routine `r` called with the arguments of the function whose formals
+// are `formals` (`n` of them) and whose frame is `env`; nullptr where R is
+// to read them.
+SEXP called(const R_CallMethodDef *r, SEXP formals, int n, SEXP env) {
   const int takes = r->numArgs;
-  if (n < 1 || takes < n || takes > n + 1 || takes > most_arguments) {
-    return R_NilValue;
-  }
   // The grid: plain vectors or a plain list, which the routine reads, or a
   // grid object, which R reads once the other arguments are found plain.
   SEXP values[most_arguments];
   values[0] = value_of(formals, env);
-  if (!values[0]) return R_NilValue;
+  if (!values[0]) return nullptr;
   const bool gridded = named(formals, "dimension");
   const bool object = gridded && OBJECT(values[0]);
-  if (!object && !plain(values[0])) return R_NilValue;
+  if (!object && !plain(values[0])) return nullptr;
   const bool grid_in_dimension =
       gridded && (object || TYPEOF(values[0]) == VECSXP);
   // A grid in `dimension` stands for the extent too: the arguments given by
@@ -267,7 +265,7 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
   const bool extent = n > 1 && named(CDR(formals), "extent");
   const bool shifts = grid_in_dimension && extent;
   int from[most_arguments];
-  if (shifts && !grid_places(env, formals, n, from)) return R_NilValue;
+  if (shifts && !grid_places(env, formals, n, from)) return nullptr;
   // A routine of points takes the columns of a table of points last: none.
   // Each value lies in the frame, so none needs protecting but those that
   // routine_value() makes.
@@ -285,7 +283,7 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
     value = routine_value(f, value, object, &fresh);
     if (!value) {
       Rf_unprotect(kept);
-      return R_NilValue;
+      return nullptr;
     }
     if (fresh) {
       Rf_protect(value);
@@ -310,7 +308,34 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
   SEXP result = call_with(r->fun, takes, values);
   Rf_unprotect(kept);
   // A fault names the object's parts: R reads the call again to say so.
-  return is_fault(result) ? R_NilValue : result;
+  return is_fault(result) ? nullptr : result;
+}
+
+} // namespace
+
+extern "C" {
+
+SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
+  SEXP name = list_element(routine, "name");
+  const R_CallMethodDef *r =
+      name && TYPEOF(name) == STRSXP && XLENGTH(name) == 1
+          ? call_routine_named(CHAR(STRING_ELT(name, 0)))
+          : nullptr;
+  if (!r || TYPEOF(fun) != CLOSXP || TYPEOF(env) != ENVSXP) {
+    return R_NilValue;
+  }
+  SEXP formals = FORMALS(fun);
+  const int n = Rf_length(formals);
+  const int takes = r->numArgs;
+  if (n < 1 || takes < n || takes > n + 1 || takes > most_arguments) {
+    return R_NilValue;
+  }
+  SEXP result = called(r, formals, n, env);
+  if (result && !is_fault(result)) return result;
+  Rf_protect(result = result ? result : R_NilValue);
+  result = read_by_r(env, result, routine);
+  Rf_unprotect(1);
+  return result;
 }
 
 } // extern "C"

@@ -37,30 +37,28 @@ replaced <- function(e, is, by) {
   e
 }
 
-# The function `name` with one path of the layer alone: "r", with the native
-# layer's result taken as NULL, which leaves every call to R; "native", with
-# a call left to R refused as "left to R" instead, and a fault report made
-# the error R makes of it.
+# The function `name` with one path of the layer alone: "r", with the call
+# of the native layer replaced by R's layer(), which reads every call; or
+# "native", in a closure where the layer() that the native layer hands a
+# call to refuses it as "left to R" instead, and makes a fault report the
+# error R makes of it.
 on_path <- function(name, path) {
   f <- getExportedValue("kelbim", name)
   is_native <- function(e) {
     identical(e[[1L]], quote(.Call)) && identical(e[[2L]], quote(layer_call_))
   }
-  is_layer <- function(e) identical(e[[1L]], quote(layer))
   env <- new.env(parent = ns)
   if (path == "r") {
-    body(f) <- replaced(body(f), is_native, function(e) NULL)
+    body(f) <- replaced(body(f), is_native, function(e) {
+      call("layer", NULL, e[[3L]])
+    })
   } else {
-    env$native_end <- function(result, routine) {
+    env$layer <- function(result, routine) {
       if (is.null(result)) {
         stop(errorCondition("left to R", class = "left_to_r"))
       }
       kelbim:::abort_fault(result, sys.call(-1L))
     }
-    body(f) <- replaced(body(f), is_layer, function(e) {
-      e[[1L]] <- quote(native_end)
-      e
-    })
   }
   environment(f) <- env
   f
