@@ -235,10 +235,13 @@ SEXP wrap_of_object(SEXP env, SEXP grid) {
 }
 
 // The result of R's layer() (R/read.R) for the function whose frame is
-// `env`, given `result` (NULL, or a fault report) and its routine: R reads
-// the call's arguments, or words the fault, as the function itself would.
-SEXP read_by_r(SEXP env, SEXP result, SEXP routine) {
-  SEXP read = Rf_protect(Rf_lang3(Rf_install("layer"), result, routine));
+// `env`, given `result` (NULL, or a fault report) and its routine `r`: R
+// reads the call's arguments, or words the fault, as the function itself
+// would. The call names the routine by the variable that holds it, which
+// is how a traceback shows it.
+SEXP read_by_r(SEXP env, SEXP result, const R_CallMethodDef *r) {
+  SEXP read =
+      Rf_protect(Rf_lang3(Rf_install("layer"), result, Rf_install(r->name)));
   SEXP value = Rf_eval(read, env);
   Rf_unprotect(1);
   return value;
@@ -333,7 +336,7 @@ SEXP layer_call_(SEXP routine, SEXP fun, SEXP env) {
   SEXP result = called(r, formals, n, env);
   if (result && !is_fault(result)) return result;
   Rf_protect(result = result ? result : R_NilValue);
-  result = read_by_r(env, result, routine);
+  result = read_by_r(env, result, r);
   Rf_unprotect(1);
   return result;
 }
