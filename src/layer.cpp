@@ -7,12 +7,42 @@
 
 namespace {
 
-// Whether the formal argument `f` (a node of a closure's formals) is named
-// `name`.
-bool named(SEXP f, const char *name) {
-  const char *formal = CHAR(PRINTNAME(TAG(f)));
+// What the layer does with a formal argument, by its name: the grid's two
+// parts; the tables it lays out for the routine; `wrap`, which a grid object
+// may decide; the arguments whose reading a grid object in `dimension`
+// decides (whether lonlat was given, which the object's own must agree
+// with; the values of a zonal summary, which default to the object's, and
+// the weights and areas that go with them); and the rest, passed as they
+// are.
+enum class Role {
+  dimension,
+  extent,
+  cells,
+  polygons,
+  lines,
+  wrap,
+  object_read,
+  plain
+};
+
+// The role of the formal argument `f` (a node of a closure's formals).
+Role role_of(SEXP f) {
+  struct Named {
+    const char *name;
+    Role role;
+  };
+  static constexpr Named roles[] = {
+      {"dimension", Role::dimension}, {"extent", Role::extent},
+      {"cells", Role::cells},         {"polygons", Role::polygons},
+      {"lines", Role::lines},         {"wrap", Role::wrap},
+      {"lonlat", Role::object_read},  {"values", Role::object_read},
+      {"weights", Role::object_read}, {"area", Role::object_read}};
+  const char *name = CHAR(PRINTNAME(TAG(f)));
   // The first letters compared here settle most without calling strcmp.
-  return formal[0] == name[0] && strcmp(formal, name) == 0;
+  for (const Named &r : roles) {
+    if (r.name[0] == name[0] && strcmp(r.name, name) == 0) return r.role;
+  }
+  return Role::plain;
 }
 
 // The value of the formal argument `f` (a node of a closure's formals) in
@@ -79,35 +109,23 @@ bool plain(SEXP v) {
   }
 }
 
-// The arguments whose reading a grid object in `dimension` decides: whether
-// lonlat was given, which the object's own must agree with; the values of a
-// zonal summary, which default to the object's, and the weights and areas
-// that go with them.
-const char *const object_read[] = {"lonlat", "values", "weights", "area"};
-
-// The value that the routine takes for the formal `f`, given `value`: a
-// plain value as it is; polygons and lines given as matrices laid out as
-// rings, and a table of cells as its columns, each fresh and unprotected
-// (`*fresh` then true). nullptr where R's side is to read it: a value not
-// plain, another form of polygons, lines or cells, or, after a grid object
-// in `dimension` (`object`), one that the object decides.
-SEXP routine_value(SEXP f, SEXP value, bool object, bool *fresh) {
+// The value that the routine takes for a formal of role `role`, given
+// `value`: a plain value as it is; polygons and lines given as matrices
+// laid out as rings, and a table of cells as its columns, each fresh and
+// unprotected (`*fresh` then true). nullptr where R's side is to read it: a
+// value not plain, another form of polygons, lines or cells, or, after a
+// grid object in `dimension` (`object`), one that the object decides.
+SEXP routine_value(Role role, SEXP value, bool object, bool *fresh) {
   *fresh = false;
-  if (!value) return nullptr;
-  if (object) {
-    for (const char *name : object_read) {
-      if (named(f, name)) return nullptr;
-    }
-  }
-  if (named(f, "cells")) {
+  if (!value || (object && role == Role::object_read)) return nullptr;
+  if (role == Role::cells) {
     *fresh = true;
     return cell_table_columns(value);
   }
   if (!plain(value)) return nullptr;
-  const bool polygons = named(f, "polygons");
-  if (polygons || named(f, "lines")) {
+  if (role == Role::polygons || role == Role::lines) {
     *fresh = true;
-    return rings_of_matrices(value, polygons);
+    return rings_of_matrices(value, role == Role::polygons);
   }
   return value;
 }
@@ -252,12 +270,19 @@ SEXP read_by_r(SEXP env, SEXP result, const R_CallMethodDef *r) {
 // to read them.
 SEXP called(const R_CallMethodDef *r, SEXP formals, int n, SEXP env) {
   const int takes = r->numArgs;
+  SEXP formal[most_arguments];
+  Role role[most_arguments];
+  SEXP f = formals;
+  for (int i = 0; i < n; i++, f = CDR(f)) {
+    formal[i] = f;
+    role[i] = role_of(f);
+  }
   // The grid: plain vectors or a plain list, which the routine reads, or a
   // grid object, which R reads once the other arguments are found plain.
   SEXP values[most_arguments];
   values[0] = value_of(formals, env);
   if (!values[0]) return nullptr;
-  const bool gridded = named(formals, "dimension");
+  const bool gridded = role[0] == Role::dimension;
   const bool object = gridded && OBJECT(values[0]);
   if (!object && !plain(values[0])) return nullptr;
   const bool grid_in_dimension =
@@ -265,7 +290,7 @@ SEXP called(const R_CallMethodDef *r, SEXP formals, int n, SEXP env) {
   // A grid in `dimension` stands for the extent too: the arguments given by
   // position after it move into the places the extent leaves, which R has
   // not done (grid_places()). Any other call R has matched already.
-  const bool extent = n > 1 && named(CDR(formals), "extent");
+  const bool extent = n > 1 && role[1] == Role::extent;
   const bool shifts = grid_in_dimension && extent;
   int from[most_arguments];
   if (shifts && !grid_places(env, formals, n, from)) return nullptr;
@@ -274,16 +299,15 @@ SEXP called(const R_CallMethodDef *r, SEXP formals, int n, SEXP env) {
   // routine_value() makes.
   if (takes > n) values[n] = R_NilValue;
   int wrap = -1, kept = 0;
-  SEXP f = CDR(formals);
-  for (int i = 1; i < n; i++, f = CDR(f)) {
+  for (int i = 1; i < n; i++) {
     SEXP value = R_NilValue;
     if (!shifts) {
-      value = value_of(f, env);
+      value = value_of(formal[i], env);
     } else if (from[i] >= 0) {
-      value = value_of(Rf_nthcdr(formals, from[i]), env);
+      value = value_of(formal[from[i]], env);
     }
     bool fresh;
-    value = routine_value(f, value, object, &fresh);
+    value = routine_value(role[i], value, object, &fresh);
     if (!value) {
       Rf_unprotect(kept);
       return nullptr;
@@ -292,7 +316,7 @@ SEXP called(const R_CallMethodDef *r, SEXP formals, int n, SEXP env) {
       Rf_protect(value);
       kept++;
     }
-    if (value == R_NilValue && named(f, "wrap")) wrap = i;
+    if (value == R_NilValue && role[i] == Role::wrap) wrap = i;
     values[i] = value;
   }
   if (!object) {
