@@ -115,36 +115,20 @@ warm <- function(kinds) {
 }
 warm(c("bare", "plain", "list"))
 
-# The small calls first, before any SpatRaster call has grown R's heap, in
-# rounds: each round takes one sample of every function in turn, so that a
-# slow spell of the machine, which lasts minutes, spreads over all of them
-# rather than falling on whichever is being timed.
-rounds <- 15
-# One sample of `call` less `bare`, in µs a call, the side that goes first
-# alternating from round to round.
-over_in_round <- function(call, bare, round) {
-  if (is.null(call)) return(NA_real_)
-  if (round %% 2 == 1) {
-    t <- time_samples(call, bare, env, calls = 20000, reps = 1)
-    return((t$a - t$b) * 1e6)
-  }
-  t <- time_samples(bare, call, env, calls = 20000, reps = 1)
-  (t$b - t$a) * 1e6
+# The small calls first, each function's samples one after another as a
+# loop of its calls makes them, before any SpatRaster call. Timed between
+# terra's calls, as this script once did, the small calls and their
+# routines alike took up to half as long again, and more the later they
+# came (zonal_summary_ called bare 9.5 µs, against 6.6 µs timed first); so
+# did samples of one function timed between another's.
+base <- over <- list()
+for (name in names(cases)) {
+  c <- cases[[name]]
+  base[[name]] <- median(time_samples(c$bare, c$bare, env, calls = 20000,
+                                      reps = 3)$a) * 1e6
+  over[[name]] <- c(paired(c$plain, c$bare, 20000)[2],
+                    paired(c$list, c$bare, 20000)[2])
 }
-over <- array(NA_real_, c(length(cases), 2, rounds),
-              list(names(cases), c("plain", "list"), NULL))
-base <- matrix(NA_real_, length(cases), rounds, dimnames = list(names(cases)))
-for (round in seq_len(rounds)) {
-  for (name in names(cases)) {
-    c <- cases[[name]]
-    base[name, round] <- time_call(c$bare, env, 20000) * 1e6
-    for (form in c("plain", "list")) {
-      over[name, form, round] <- over_in_round(c[[form]], c$bare, round)
-    }
-  }
-}
-base <- apply(base, 1, median)
-over <- apply(over, c(1, 2), median)
 
 warm(c("raster", "terra"))
 rows <- character()
@@ -159,13 +143,13 @@ for (name in names(cases)) {
     t <- c(median(s$a), median(s$b)) * 1e6
     faster <- median(s$a - s$b) <= 0
   }
-  met <- c(over[name, ] <= 3, faster)
+  met <- c(over[[name]] <= 3, faster)
   shown <- ifelse(is.na(met), "—", ifelse(met, "yes", "**no**"))
   rows <- c(rows, sprintf(
-    "| `%s` | %.2f µs | %.1f µs (%s) | %s | %s (%s) | %s |", name, base[name],
-    over[name, 1], shown[1],
-    if (is.na(over[name, 2])) "—" else {
-      sprintf("%.1f µs (%s)", over[name, 2], shown[2])
+    "| `%s` | %.2f µs | %.1f µs (%s) | %s | %s (%s) | %s |", name,
+    base[[name]], over[[name]][1], shown[1],
+    if (is.na(over[[name]][2])) "—" else {
+      sprintf("%.1f µs (%s)", over[[name]][2], shown[2])
     },
     if (is.na(t[1])) "—" else sprintf("%.1f µs", t[1]), shown[3],
     if (is.na(t[2])) "—" else sprintf("%.1f µs", t[2])))
@@ -188,8 +172,8 @@ lines <- c(
         "the layer reads from the call, whose time (the timing loop's own",
         "cost included) is the second column. The plain and list columns",
         "give the median over samples of what a call takes beyond the",
-        "routine, in samples of 20000 calls (goal: 3 µs), timed in 15 rounds",
-        "of every function before any SpatRaster call; the SpatRaster and",
+        "routine, in samples of 20000 calls (goal: 3 µs), timed before any",
+        "SpatRaster call; the SpatRaster and",
         "terra columns the median time of the whole call, in samples of 500",
         "calls, the SpatRaster call paired with terra's for the same answer",
         "(goal: no slower than terra's by the median over samples of the",
