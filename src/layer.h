@@ -30,8 +30,10 @@
 // returns what R's layer(), called in `env`, gives: R reads the call and
 // calls the routine, or raises the fault as an error in the function's
 // call. A fault about a grid that R read from an object R reads again, to
-// name the object in it. NULL where `env` is no frame of a function of
-// `routine`'s.
+// name the object in it. NULL where `routine` is no routine of the table,
+// `fun` no closure whose arguments it takes, or `env` no environment: the
+// layer reads the frames of the exported functions, and R's layer(), which
+// it calls in `env`, reads the call of the function whose frame that is.
 // Registered, not exported.
 extern "C" {
 
