@@ -130,13 +130,19 @@ SEXP routine_value(Role role, SEXP value, bool object, bool *fresh) {
   return value;
 }
 
+// The value of `call`, fresh and unprotected, evaluated in the frame `env`
+// as if written in the body of the function whose frame it is.
+SEXP evaluated(SEXP call, SEXP env) {
+  Rf_protect(call);
+  SEXP value = Rf_eval(call, env);
+  Rf_unprotect(1);
+  return value;
+}
+
 // The call of the function whose frame is `env`, as sys.call() in its body
 // gives it.
 SEXP call_of(SEXP env) {
-  SEXP sys_call = Rf_protect(Rf_lang1(Rf_install("sys.call")));
-  SEXP call = Rf_eval(sys_call, env);
-  Rf_unprotect(1);
-  return call;
+  return evaluated(Rf_lang1(Rf_install("sys.call")), env);
 }
 
 // The `...` of the frame that the function whose frame is `env` was called
@@ -144,27 +150,24 @@ SEXP call_of(SEXP env) {
 // each under the name it was given, R_NilValue where it holds nothing; or
 // nullptr where there is none.
 SEXP callers_dots(SEXP env) {
-  SEXP parent_frame = Rf_protect(Rf_lang1(Rf_install("parent.frame")));
-  SEXP caller = Rf_eval(parent_frame, env);
-  Rf_unprotect(1);
+  SEXP caller = evaluated(Rf_lang1(Rf_install("parent.frame")), env);
   if (TYPEOF(caller) != ENVSXP) return nullptr;
   SEXP dots = Rf_findVarInFrame(caller, R_DotsSymbol);
   if (dots == R_MissingArg) return R_NilValue;
   return TYPEOF(dots) == DOTSXP ? dots : nullptr;
 }
 
-// The formal argument among the first `n` of `formals` that the name `tag`
-// gives, as R matches names: exactly, or else by the start of one formal
-// alone; -1 where none.
-int formal_named(SEXP formals, int n, SEXP tag) {
+// The formal argument among the `n` nodes `formal` of a closure's formals
+// that the name `tag` gives, as R matches names: exactly, or else by the
+// start of one formal alone; -1 where none.
+int formal_named(const SEXP *formal, int n, SEXP tag) {
   const char *name = CHAR(PRINTNAME(tag));
   const size_t length = strlen(name);
   int partial = -1, partials = 0;
-  SEXP f = formals;
-  for (int i = 0; i < n; i++, f = CDR(f)) {
-    const char *formal = CHAR(PRINTNAME(TAG(f)));
-    if (strcmp(formal, name) == 0) return i;
-    if (length > 0 && strncmp(formal, name, length) == 0) {
+  for (int i = 0; i < n; i++) {
+    const char *formal_name = CHAR(PRINTNAME(TAG(formal[i])));
+    if (strcmp(formal_name, name) == 0) return i;
+    if (length > 0 && strncmp(formal_name, name, length) == 0) {
       partial = i;
       partials++;
     }
@@ -178,11 +181,11 @@ int formal_named(SEXP formals, int n, SEXP tag) {
 // places; those it gives by position after the grid, each matched by R to
 // the next formal not named, move in order into the places not named but
 // the grid's and the extent's; the places after them keep their defaults.
-// `from[i]` is the formal of the `n` of `formals` whose value, as R matched
+// `from[i]` is the formal of the `n` nodes `formal` whose value, as R matched
 // the call, formal i takes, or -1 for the extent, which takes none. False
 // where R is to read the call: an argument left empty or not matched, the
 // extent named, or more given by position than places to move into.
-bool grid_places(SEXP env, SEXP formals, int n, int *from) {
+bool grid_places(SEXP env, const SEXP *formal, int n, int *from) {
   SEXP call = Rf_protect(call_of(env));
   SEXP dots = nullptr;
   bool named[most_arguments] = {false};
@@ -200,7 +203,7 @@ bool grid_places(SEXP env, SEXP formals, int n, int *from) {
       } else if (TAG(d) == R_NilValue) {
         positional++;
       } else {
-        const int i = formal_named(formals, n, TAG(d));
+        const int i = formal_named(formal, n, TAG(d));
         if (i < 0) readable = false;
         else named[i] = true;
       }
@@ -237,7 +240,7 @@ SEXP grid_of_object(SEXP env, bool extent) {
                                   Rf_install("dimension"), sys_call,
                                   with_extent));
   SET_TAG(Rf_nthcdr(read, 3), Rf_install("extent"));
-  SEXP grid = Rf_eval(read, env);
+  SEXP grid = evaluated(read, env);
   Rf_unprotect(3);
   return grid;
 }
@@ -245,11 +248,8 @@ SEXP grid_of_object(SEXP env, bool extent) {
 // Whether `dimension`, a grid object read as `grid`, in the frame `env`,
 // joins its first and last columns, by R's wraps_round() (R/wrap.R).
 SEXP wrap_of_object(SEXP env, SEXP grid) {
-  SEXP read = Rf_protect(
-      Rf_lang3(Rf_install("wraps_round"), Rf_install("dimension"), grid));
-  SEXP wrap = Rf_eval(read, env);
-  Rf_unprotect(1);
-  return wrap;
+  return evaluated(
+      Rf_lang3(Rf_install("wraps_round"), Rf_install("dimension"), grid), env);
 }
 
 // The result of R's layer() (R/read.R) for the function whose frame is
@@ -258,11 +258,8 @@ SEXP wrap_of_object(SEXP env, SEXP grid) {
 // would. The call names the routine by the variable that holds it, which
 // is how a traceback shows it.
 SEXP read_by_r(SEXP env, SEXP result, const R_CallMethodDef *r) {
-  SEXP read =
-      Rf_protect(Rf_lang3(Rf_install("layer"), result, Rf_install(r->name)));
-  SEXP value = Rf_eval(read, env);
-  Rf_unprotect(1);
-  return value;
+  return evaluated(Rf_lang3(Rf_install("layer"), result, Rf_install(r->name)),
+                   env);
 }
 
 // The routine `r` called with the arguments of the function whose formals
@@ -293,7 +290,7 @@ SEXP called(const R_CallMethodDef *r, SEXP formals, int n, SEXP env) {
   const bool extent = n > 1 && role[1] == Role::extent;
   const bool shifts = grid_in_dimension && extent;
   int from[most_arguments];
-  if (shifts && !grid_places(env, formals, n, from)) return nullptr;
+  if (shifts && !grid_places(env, formal, n, from)) return nullptr;
   // A routine of points takes the columns of a table of points last: none.
   // Each value lies in the frame, so none needs protecting but those that
   // routine_value() makes.
