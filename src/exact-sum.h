@@ -64,8 +64,12 @@ public:
   }
 
   // Adds v * 2^k, v any double. Inlined where a loop adds many: a zero
-  // adds nothing, and only infinities and NaN take a branch.
+  // adds nothing, which it must not be left to place (its bits, taken as
+  // a subnormal's, would fall 2^k below 2^-1074, below limb 0 for the low
+  // parts of the smallest products), and only infinities and NaN take a
+  // branch of their own.
   KELBIM_INLINE void add(double v, int k = 0) {
+    if (v == 0) return;
     uint64_t bits;
     memcpy(&bits, &v, sizeof bits);
     const int e = static_cast<int>((bits >> 52) & 0x7ff);
@@ -454,7 +458,9 @@ private:
   }
 
   // Passes carries up, leaving every limb below the top one in [0, 2^32)
-  // and the top one in [-2^32, 2^32).
+  // and the top one in (-2^32, 2^32): a top limb of -2^32 is carried as
+  // -1 into the next, so that a negative sum's magnitude, negated and
+  // carried in value(), stays within the limbs up to hi_.
   void carry() {
     pending_ = 0;
     if (hi_ < lo_) return;
@@ -464,7 +470,7 @@ private:
       limb_[i + 1] += c;
     }
     while (hi_ + 1 < limbs && (limb_[hi_] >= (int64_t{1} << 32) ||
-                               limb_[hi_] < -(int64_t{1} << 32))) {
+                               limb_[hi_] <= -(int64_t{1} << 32))) {
       const int64_t c = limb_[hi_] >> 32;
       limb_[hi_] -= c * (int64_t{1} << 32);
       limb_[++hi_] += c;

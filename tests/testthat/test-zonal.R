@@ -105,6 +105,70 @@ test_that("sums are rounded once from the exact sum", {
   expect_identical(got$weighted_sum, -Inf)
 })
 
+test_that("negative sums at the accumulator's digit boundaries keep their top bit", {
+  # -1 = 3 + -4, and every -2^(32k): the top digit of such a sum is carried
+  # out as -1.
+  cells <- data.frame(id = 1, cell = 0:1)
+  got <- summarise_cells(c(2, 1), c(0, 2, 0, 1), cells, c(3, -4),
+                         fun = c("sum", "mean"))
+  expect_identical(unlist(got[c("sum", "mean")], use.names = FALSE), c(-1, -0.5))
+  square <- list(cbind(c(0, 2, 2, 0, 0), c(0, 0, 1, 1, 0)))
+  got <- zonal_summary(c(2, 1), c(0, 2, 0, 1), square, c(3, -4),
+                       fun = c("sum", "mean"))
+  expect_identical(unlist(got[c("sum", "mean")], use.names = FALSE), c(-1, -0.5))
+  for (k in -33:31) {
+    # and with a fraction below the top bit: s + -2s = -s
+    for (v in list(c(3, -4), c(1, -2) * (1 + 2^-52))) {
+      got <- summarise_cells(c(2, 1), c(0, 2, 0, 1), cells, v * 2^(32 * k),
+                             fun = "sum")
+      expect_identical(got$sum, sum(v) * 2^(32 * k), label = paste(k, v[1]))
+    }
+  }
+  # Zones of small whole numbers: doubles give what integers give, every
+  # summary built on the sums.
+  set.seed(36)
+  v <- sample(-3:3, 2000, TRUE)
+  cells <- data.frame(id = rep(1:400, each = 5), cell = seq_along(v) - 1)
+  fun <- c("sum", "mean", "variance", "stdev", "coefficient_of_variation")
+  grid <- list(c(2000, 1), c(0, 2000, 0, 1))
+  doubles <- summarise_cells(grid[[1]], grid[[2]], cells, as.double(v), fun = fun)
+  expect_identical(doubles, summarise_cells(grid[[1]], grid[[2]], cells, v, fun = fun))
+  expect_identical(doubles$sum, as.double(rowsum(v, cells$id)[, 1]))
+})
+
+test_that("products below the doubles' range are summed within the accumulator", {
+  skip_without_peer("Rmpfr")
+  # Three factors whose product's low part is 0, far below 2^-1074.
+  cells <- data.frame(id = 1, cell = 0, fraction = 2^-1000)
+  cases <- list(c(2^-1000, 0), c(-2^-1000, 0), c(2^1000, 2^-1000),
+                c(2^926, 2^-1074), c(2^925, 0), c(3 * 2^925, 2^-1073))
+  for (case in cases) {
+    got <- summarise_cells(c(1, 1), c(0, 1, 0, 1), cells, case[1],
+                           fun = "weighted_sum", weights = 2^-1000)
+    expect_identical(got$weighted_sum, case[2], label = format(case[1]))
+  }
+  # Powers of two of exponents over the whole range: values, weights
+  # and fractions, either sign.
+  set.seed(1074)
+  n <- 1000
+  sign <- function() sample(c(-1, 1), n, TRUE)
+  values <- sign() * 2^sample(-1071:1023, n, TRUE)
+  weights <- sign() * 2^sample(-600:600, n, TRUE)
+  fraction <- 2^sample(-1074:0, n, TRUE)
+  id <- sample(1:20, n, TRUE)
+  cells <- data.frame(id = id, cell = seq_len(n) - 1, fraction = fraction)
+  got <- summarise_cells(c(n, 1), c(0, n, 0, 1), cells, values,
+                         fun = c("sum", "weighted_sum"), weights = weights)
+  # Products of three such factors span fewer than 6000 bits.
+  exact <- function(...) {
+    terms <- Reduce(`*`, lapply(list(...), Rmpfr::mpfr, precBits = 6000))
+    vapply(split(terms, id), function(t) Rmpfr::asNumeric(sum(t)), 0,
+           USE.NAMES = FALSE)
+  }
+  expect_identical(got$sum, exact(fraction, values))
+  expect_identical(got$weighted_sum, exact(fraction, values, weights))
+})
+
 test_that("sums of many cells are exact over any spread of magnitudes", {
   skip_without_peer("Rmpfr")
   set.seed(8)
