@@ -5,6 +5,7 @@
 #include <Rinternals.h>
 
 #include "faults.h"
+#include "interrupts.h"
 
 // What the readers of the routines' arguments share. The readers themselves
 // are in the files named for what they read:
@@ -128,12 +129,16 @@ template <typename F> void each_pair(const Values &a, const Values &b, F f) {
   with_values(a, [&](auto xa) {
     return with_values(b, [&](auto xb) {
       if (la == len && lb == len) {
-        for (R_xlen_t i = 0; i < len; i++) f(i, xa[i], xb[i]);
+        in_parts(len, [&](R_xlen_t from, R_xlen_t to) {
+          for (R_xlen_t i = from; i < to; i++) f(i, xa[i], xb[i]);
+        });
         return 0;
       }
       R_xlen_t ia = 0;
       R_xlen_t ib = 0;
+      Countdown countdown;
       for (R_xlen_t i = 0; i < len; i++) {
+        countdown.step();
         f(i, xa[ia], xb[ib]);
         if (++ia == la) ia = 0;
         if (++ib == lb) ib = 0;
