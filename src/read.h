@@ -22,8 +22,9 @@
 // A reader takes the object as R passes it, converts nothing and copies
 // nothing: it leaves what it read in its out-arguments and returns true, or
 // describes what is wrong in a Fault (faults.h) and returns false. It never
-// raises. A routine that meets a fault returns fault_report() in place of
-// its result, and R's side (R/errors.R) turns that report into the message
+// raises; only a check for an interrupt in a long loop (interrupts.h) may
+// leave it, with R's jump. A routine that meets a fault returns
+// fault_report() in place of its result, and R's side (R/errors.R) turns that report into the message
 // and the condition class of the argument's kind. Plain vectors and lists
 // come here as the user gave them, names included; R objects (rasters,
 // extent objects, tables of points) are read on R's side first (R/read.R),
