@@ -24,8 +24,9 @@
 // describes what is wrong in a Fault (faults.h) and returns false. It never
 // raises; only a check for an interrupt in a long loop (interrupts.h) may
 // leave it, with R's jump. A routine that meets a fault returns
-// fault_report() in place of its result, and R's side (R/errors.R) turns that report into the message
-// and the condition class of the argument's kind. Plain vectors and lists
+// fault_report() in place of its result, and R's side (R/errors.R) turns
+// that report into the message and the condition class of the argument's
+// kind. Plain vectors and lists
 // come here as the user gave them, names included; R objects (rasters,
 // extent objects, tables of points) are read on R's side first (R/read.R),
 // which hands these readers plain vectors and lists.
