@@ -3,6 +3,7 @@
 #include "axis-fill.h"
 #include "axis.h"
 #include "checks.h"
+#include "interrupts.h"
 
 extern "C" {
 
@@ -23,8 +24,11 @@ attribute_visible SEXP coord_from_index_(SEXP n, SEXP range, SEXP index) {
   const int len = LENGTH(index);
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(len)));
   const int count = INTEGER(n)[0];
-  fill_index_centres(REAL(out), INTEGER(index), len, count,
-                     axis(count, REAL(range)[0], REAL(range)[1]));
+  const Axis a = axis(count, REAL(range)[0], REAL(range)[1]);
+  in_parts(len, [&](R_xlen_t from, R_xlen_t to) {
+    fill_index_centres(REAL(out) + from, INTEGER(index) + from, to - from,
+                       count, a);
+  });
   Rf_unprotect(1);
   return out;
 }
@@ -35,7 +39,9 @@ attribute_visible SEXP index_from_coord_(SEXP n, SEXP range, SEXP coord) {
   const int len = LENGTH(coord);
   const Axis a = axis(INTEGER(n)[0], REAL(range)[0], REAL(range)[1]);
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(len)));
-  fill_indices(REAL(out), REAL(coord), len, a);
+  in_parts(len, [&](R_xlen_t from, R_xlen_t to) {
+    fill_indices(REAL(out) + from, REAL(coord) + from, to - from, a);
+  });
   Rf_unprotect(1);
   return out;
 }

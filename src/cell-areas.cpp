@@ -302,7 +302,11 @@ SEXP cell_areas_(SEXP dimension, SEXP extent, SEXP lonlat) {
   // cells start at r * ncol, at or past element r, so no row overwrites
   // the area of a row above it before that row is spread.
   row_areas(g, spherical, res);
-  for (R_xlen_t r = nrow - 1; r >= 0; r--) spread(res[r], res + r * ncol, ncol);
+  Countdown countdown;
+  for (R_xlen_t r = nrow - 1; r >= 0; r--) {
+    countdown.step(ncol);
+    spread(res[r], res + r * ncol, ncol);
+  }
 #ifdef KELBIM_AREAS_SSE2
   _mm_sfence();
 #endif

@@ -57,11 +57,15 @@ SEXP count_in_cells_(SEXP dimension, SEXP extent, SEXP x, SEXP y, SEXP w,
   // order after theirs, as one call over all the points adds them.
   if (added_to) {
     with_values(vc, [&](auto c) {
-      for (R_xlen_t i = 0; i < cells; i++) res[i] = c[i];
+      in_parts(cells, [&](R_xlen_t from, R_xlen_t to) {
+        for (R_xlen_t i = from; i < to; i++) res[i] = c[i];
+      });
       return 0;
     });
   } else {
-    memset(res, 0, sizeof(double) * static_cast<size_t>(cells));
+    in_parts(cells, [&](R_xlen_t from, R_xlen_t to) {
+      memset(res + from, 0, sizeof(double) * static_cast<size_t>(to - from));
+    });
   }
   const auto place = place_of_point(g);
   // The points' elements of the matrix, column by column, are found a
@@ -124,11 +128,13 @@ SEXP add_counts_(SEXP counts) {
   const R_xlen_t n = XLENGTH(counts);
   for (R_xlen_t k = 0; k < n; k++) {
     with_values(values_of_counts(VECTOR_ELT(counts, k)), [&](auto c) {
-      if (k == 0) {
-        for (R_xlen_t i = 0; i < cells; i++) res[i] = c[i];
-      } else {
-        for (R_xlen_t i = 0; i < cells; i++) res[i] += c[i];
-      }
+      in_parts(cells, [&](R_xlen_t from, R_xlen_t to) {
+        if (k == 0) {
+          for (R_xlen_t i = from; i < to; i++) res[i] = c[i];
+        } else {
+          for (R_xlen_t i = from; i < to; i++) res[i] += c[i];
+        }
+      });
       return 0;
     });
   }

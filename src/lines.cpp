@@ -155,6 +155,7 @@ template <typename F> void line_cells(const Grid &g, const Rings &p, F f) {
   const GridBorders l = grid_borders(g);
   const double width = static_cast<double>(g.ncol);
   double previous = -1;
+  Countdown countdown;
   for (R_xlen_t i = 0; i < p.rings; i++) {
     if (i == 0 || p.feature[i] != p.feature[i - 1]) previous = -1;
     const R_xlen_t s = p.start[i];
@@ -163,8 +164,10 @@ template <typename F> void line_cells(const Grid &g, const Rings &p, F f) {
       // A part of one point is that point; otherwise each segment.
       const R_xlen_t n = k + 1 < e ? k + 1 : k;
       if (n == k && k > s) break;
+      countdown.step();
       const Segment seg(l, p.x[k], p.y[k], p.x[n], p.y[n]);
       seg.walk([&](int64_t r, int64_t c) {
+        countdown.step();
         const double cell = rounded(static_cast<double>(r) * width) +
                             static_cast<double>(c);
         if (cell != previous) f(p.feature[i], cell);

@@ -69,8 +69,10 @@ SEXP adjacent_cells_(SEXP dimension, SEXP cell, SEXP directions, SEXP wrap) {
   const int64_t width = g.ncol;
   const int64_t height = g.nrow;
   const double na = R_NaReal;
+  Countdown countdown;
   with_values(v, [&](auto c) {
     for (R_xlen_t i = 0; i < len; i++) {
+      countdown.step(n.count);
       const int64_t k = item(c[i], cells);
       const int64_t row = k / width;
       const int64_t col = k - row * width;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "grid-borders.h"
+#include "interrupts.h"
 #include "orient.h"
 #include "read.h"
 #include "wide.h"
@@ -62,6 +63,7 @@ struct Scratch {
   std::vector<Index> crossings;
   std::vector<Run> runs;
   std::vector<Slot> slots;
+  Countdown countdown;
 };
 
 // The sign of the area of ring i, in whole numbers (wide.h): the sum over
@@ -535,6 +537,7 @@ private:
   }
 
   template <typename Out> void row(int64_t r, Out out) {
+    s_.countdown.step(64 * static_cast<int64_t>(s_.active.size()));
     const double yc = l_.centre_y(r);
     s_.crossings.clear();
     s_.runs.clear();
@@ -548,6 +551,7 @@ private:
     if (rule_ == rule_centre) {
       for (size_t i = 0; i + 1 < k.size(); i += 2) {
         if (k[i].i < k[i + 1].i) out(r, k[i].i, k[i + 1].i - 1, NoFraction{});
+        s_.countdown.step(k[i + 1].i - k[i].i);
       }
       return;
     }
@@ -584,10 +588,12 @@ private:
       if (n.c0 <= cur.c1 + 1) {
         cur.c1 = std::max(cur.c1, n.c1);
       } else {
+        s_.countdown.step(cur.c1 - cur.c0 + 1);
         out(r, cur.c0, cur.c1, fraction);
         cur = n;
       }
     }
+    s_.countdown.step(cur.c1 - cur.c0 + 1);
     out(r, cur.c0, cur.c1, fraction);
   }
 

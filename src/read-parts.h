@@ -160,7 +160,9 @@ bool numbers_by_name(SEXP x, const char *const *expected, int n,
 inline bool whole_values(SEXP x, const char *argument, const Values &v,
                          Fault *fault) {
   if (!v.real) return true;
+  Countdown countdown;
   for (R_xlen_t i = 0; i < v.length; i++) {
+    countdown.step();
     if (fraction(v.real[i])) {
       return fail<Kind::whole, Problem::whole>(fault, argument, x)
           .element(static_cast<double>(i + 1))

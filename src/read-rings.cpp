@@ -44,7 +44,9 @@ bool rings_of(SEXP rings, const char *argument, Rings *out, Fault *fault) {
   }
   const double *px = REAL(x);
   const double *py = REAL(y);
+  Countdown countdown;
   for (R_xlen_t i = 0; i < points; i++) {
+    countdown.step();
     if (!R_finite(px[i]) || !R_finite(py[i])) {
       // Reported by the feature that holds the point.
       R_xlen_t ring = 0;

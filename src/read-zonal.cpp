@@ -29,7 +29,9 @@ int fun_index(SEXP s) {
 // Whether every value of v from `from`, `count` of them, is a whole number
 // from `least` to `most`; the first that is not in *at.
 bool whole_within(const Values &v, double least, double most, R_xlen_t *at) {
+  Countdown countdown;
   for (R_xlen_t i = 0; i < v.length; i++) {
+    countdown.step();
     const double e = value_at(v, i);
     if (!(e >= least && e <= most) || fraction(e)) {
       *at = i;
@@ -188,7 +190,9 @@ bool read_cell_table(SEXP cells, const char *argument, const Grid &grid,
         .value(value_at(out->cell, at))
         .limit(n);
   }
+  Countdown countdown;
   for (R_xlen_t i = 0; i < out->fraction.length; i++) {
+    countdown.step();
     const double f = value_at(out->fraction, i);
     if (!(f >= 0) || !R_finite(f)) {
       return fail<K, Problem::fraction>(fault, argument, cells)

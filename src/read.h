@@ -5,6 +5,7 @@
 #include <Rinternals.h>
 
 #include "faults.h"
+#include "interrupts.h"
 
 // What the readers of the routines' arguments share. The readers themselves
 // are in the files named for what they read:
@@ -21,9 +22,11 @@
 // A reader takes the object as R passes it, converts nothing and copies
 // nothing: it leaves what it read in its out-arguments and returns true, or
 // describes what is wrong in a Fault (faults.h) and returns false. It never
-// raises. A routine that meets a fault returns fault_report() in place of
-// its result, and R's side (R/errors.R) turns that report into the message
-// and the condition class of the argument's kind. Plain vectors and lists
+// raises; only a check for an interrupt in a long loop (interrupts.h) may
+// leave it, with R's jump. A routine that meets a fault returns
+// fault_report() in place of its result, and R's side (R/errors.R) turns
+// that report into the message and the condition class of the argument's
+// kind. Plain vectors and lists
 // come here as the user gave them, names included; R objects (rasters,
 // extent objects, tables of points) are read on R's side first (R/read.R),
 // which hands these readers plain vectors and lists.
@@ -128,12 +131,16 @@ template <typename F> void each_pair(const Values &a, const Values &b, F f) {
   with_values(a, [&](auto xa) {
     return with_values(b, [&](auto xb) {
       if (la == len && lb == len) {
-        for (R_xlen_t i = 0; i < len; i++) f(i, xa[i], xb[i]);
+        in_parts(len, [&](R_xlen_t from, R_xlen_t to) {
+          for (R_xlen_t i = from; i < to; i++) f(i, xa[i], xb[i]);
+        });
         return 0;
       }
       R_xlen_t ia = 0;
       R_xlen_t ib = 0;
+      Countdown countdown;
       for (R_xlen_t i = 0; i < len; i++) {
+        countdown.step();
         f(i, xa[ia], xb[ib]);
         if (++ia == la) ia = 0;
         if (++ib == lb) ib = 0;

@@ -241,7 +241,9 @@ SEXP cells_in_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, static_cast<R_xlen_t>(cells)));
   double *p = REAL(out);
   const double width = static_cast<double>(s.grid.ncol);
+  Countdown countdown;
   for (int i = 0; i < rows; i++) {
+    countdown.step(cols);
     // Whole numbers below 2^53: every sum and product is exact.
     const double first = rounded((w.row + i) * width) + w.col;
     for (int j = 0; j < cols; j++) p[j] = first + j;

@@ -4,6 +4,7 @@
 #define R_NO_REMAP
 #include <Rinternals.h>
 
+#include "interrupts.h"
 #include "read.h"
 
 // The results of the routines: new vectors and matrices, each filled in one
@@ -53,7 +54,9 @@ template <typename F> SEXP map_values(const Values &v, F f) {
   double *res = REAL(out);
   const R_xlen_t len = v.length;
   with_values(v, [&](auto x) {
-    for (R_xlen_t i = 0; i < len; i++) res[i] = f(x[i]);
+    in_parts(len, [&](R_xlen_t from, R_xlen_t to) {
+      for (R_xlen_t i = from; i < to; i++) res[i] = f(x[i]);
+    });
     return 0;
   });
   Rf_unprotect(1);

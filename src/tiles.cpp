@@ -59,7 +59,9 @@ SEXP tile_windows_(SEXP dimension, SEXP size, SEXP overlap) {
   double *ncol = row + n;
   double *nrow = ncol + n;
   R_xlen_t t = 0;
+  Countdown countdown;
   for (double i = 0; i < tile_rows; i++) {
+    countdown.step(static_cast<int64_t>(tile_cols));
     const double r0 = down.first(i);
     const double r1 = down.end(i);
     for (double j = 0; j < tile_cols; j++, t++) {

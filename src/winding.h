@@ -53,6 +53,7 @@
 #include <new>
 #include <vector>
 
+#include "interrupts.h"
 #include "read.h"
 
 namespace {
@@ -256,6 +257,7 @@ struct WindScratch {
   std::vector<WindChord> chords;
   std::vector<WindStep> steps;
   std::vector<WindIndex> stack;
+  Countdown countdown;
 };
 
 // What is wrong with a feature, for its fault: rings `value` and `limit`
@@ -310,6 +312,7 @@ public:
     const int up = sign > 0 ? 1 : -1;
     const R_xlen_t s = p.start[i];
     const R_xlen_t e = p.start[i + 1];
+    s_.countdown.step(e - s);
     for (R_xlen_t k = s; k < e; k++) {
       const R_xlen_t n = k + 1 < e ? k + 1 : s;
       const double ax = p.x[k], ay = p.y[k], bx = p.x[n], by = p.y[n];
@@ -445,6 +448,8 @@ private:
     if (e.reach == reach_left || e.reach == reach_right) return;
     if (e.reach == reach_wall) walls_--;
     std::vector<WindLive> &live = s_.live;
+    // A search and a move of the edges after it, a few at a step.
+    s_.countdown.step(1 + static_cast<int64_t>(live.size() / 16));
     size_t at = 0;
     if (!dirty_) {
       // Among those that reach its upper end at the line.
@@ -478,6 +483,7 @@ private:
     if (e.reach == reach_left || e.reach == reach_right) return;
     if (e.reach == reach_wall) walls_++;
     std::vector<WindLive> &live = s_.live;
+    s_.countdown.step(1 + static_cast<int64_t>(live.size() / 16));
     const WindLive l{i, 0, {0, 0}, {0, 0}};
     if (dirty_) {
       live.push_back(l);
@@ -502,6 +508,7 @@ private:
     int w = from > 0 ? live[static_cast<size_t>(from - 1)].right : -left_;
     if (from == 0) note(w, left_ring_);
     for (int i = from; i < k; i++) {
+      s_.countdown.step();
       WindLive &l = live[static_cast<size_t>(i)];
       const WindEdge &e = edge_of(l);
       w -= e.sign;
@@ -524,6 +531,7 @@ private:
 
   // The x of every edge across the slab at its two lines.
   void spots(double a, double b) {
+    s_.countdown.step(static_cast<int64_t>(s_.live.size()));
     for (WindLive &l : s_.live) {
       l.lo = x_at(edge_of(l), a);
       l.hi = x_at(edge_of(l), b);

@@ -11,6 +11,7 @@
 
 #include "cell-areas.h"
 #include "exact-sum.h"
+#include "interrupts.h"
 #include "polygon-runs.h"
 #include "read.h"
 #include "result.h"
@@ -142,9 +143,10 @@ inline double value_of(Key key) {
 // Sorts the doubles of v, none NaN, by a radix sort of their keys in
 // digits of 11 bits, the least first, passing over the digits that all
 // share: a few passes of counting and moving instead of the comparisons of
-// a sort by comparison. `keys` and `spare` are scratch space.
+// a sort by comparison. `keys` and `spare` are scratch space; each pass
+// counts its steps on `countdown`.
 void sort_doubles(std::vector<Number> *v, std::vector<Key> *keys,
-                  std::vector<Key> *spare) {
+                  std::vector<Key> *spare, Countdown *countdown) {
   const size_t n = v->size();
   if (n < 256) {
     std::sort(v->begin(), v->end());
@@ -168,6 +170,7 @@ void sort_doubles(std::vector<Number> *v, std::vector<Key> *keys,
     count[5][k >> 55]++;
   }
   for (int d = 0; d < digits; d++) {
+    countdown->step(static_cast<int64_t>(n));
     R_xlen_t *c = count[d];
     const int shift = 11 * d;
     if (c[(a[0].k >> shift) & 2047] == static_cast<R_xlen_t>(n)) continue;
@@ -365,6 +368,7 @@ public:
   // Row z of every column, from the cells of the zone and the values of
   // the layers (and weights, or nullptr) in the views.
   void zone(R_xlen_t z, const Zone &cells, const View &v, const View *w) {
+    countdown_.step();
     // The zone's coverage, which a layer's count is but for cells of NA.
     if (need_sums_) {
       count_.clear();
@@ -392,17 +396,19 @@ private:
   std::vector<Number> whole_;
   std::vector<Key> keys_, spare_;
   ExactSum count_, sum_, wcount_, wsum_, squares_, work_, other_;
+  Countdown countdown_;
 
   // f(x, value) for each cell of the zone covered whole, value its value in
   // the layer that starts at element `offset` of x (x as with_values gives
   // it), and g(x, value, cover) for each of the others.
   template <typename X, typename F, typename G>
-  static void each_cell(const X &x, R_xlen_t offset, const Zone &cells, F f,
-                        G g) {
+  void each_cell(const X &x, R_xlen_t offset, const Zone &cells, F f, G g) {
     for (const Span &s : cells.ones) {
+      countdown_.step(s.n);
       const R_xlen_t end = offset + s.at + s.n;
       for (R_xlen_t k = offset + s.at; k < end; k++) f(k, x[k]);
     }
+    countdown_.step(static_cast<int64_t>(cells.parts.size()));
     for (const Cover &c : cells.parts) g(offset + c.at, x[offset + c.at], c.cover);
   }
 
@@ -430,9 +436,11 @@ private:
             lead += a.n;
           }
           const Span &s = cells.ones[i];
+          countdown_.step(s.n);
           absent += add_run(&sum_, x, offset + s.at, s.n);
           lead -= s.n;
         }
+        countdown_.step(static_cast<int64_t>(cells.parts.size()));
         for (const Cover &c : cells.parts) {
           const double value = x[offset + c.at];
           if (missing(value)) {
@@ -588,6 +596,7 @@ private:
             });
         return 0;
       });
+      countdown_.step(16 * static_cast<int64_t>(valued_.size()));
       std::sort(valued_.begin(), valued_.end(), by_value);
     } else {
       whole_.clear();
@@ -605,7 +614,8 @@ private:
             });
         return 0;
       });
-      sort_doubles(&whole_, &keys_, &spare_);
+      sort_doubles(&whole_, &keys_, &spare_, &countdown_);
+      countdown_.step(16 * static_cast<int64_t>(parts_.size()));
       std::sort(parts_.begin(), parts_.end(), by_value);
       valued_.resize(whole_.size() + parts_.size());
       size_t a = 0, b = 0;
@@ -641,6 +651,7 @@ private:
   // doubt, and exact sums decide among them.
   double quantile(double q) {
     const size_t n = valued_.size();
+    countdown_.step(static_cast<int64_t>(n));
     if (n == 0) return NA_REAL;
     double total = 0;
     for (const Valued &c : valued_) total += c.cover;
@@ -712,6 +723,7 @@ private:
   // The value of greatest (or least) total coverage, the smallest such
   // value on a tie; coverages compared exactly where doubles leave doubt.
   double most(bool greatest) {
+    countdown_.step(static_cast<int64_t>(valued_.size()));
     if (valued_.empty()) return NA_REAL;
     size_t best = 0, best_end = group_end(0);
     double best_doubt;
@@ -746,6 +758,7 @@ private:
   // The share of each value of zone z in the total coverage (or coverage
   // times weight, the cells of NA weight left out), each sum rounded once.
   void shares(R_xlen_t z, size_t set, bool weighted) {
+    countdown_.step(static_cast<int64_t>(valued_.size()));
     work_.clear();
     for (const Valued &c : valued_) {
       if (weighted && ISNAN(c.weight)) continue;
@@ -1150,7 +1163,9 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
     // the ids come in order, as the cell functions give them.
     double most = 0;
     R_xlen_t runs = 0;
+    Countdown rows;
     for (R_xlen_t i = 0; i < t.rows; i++) {
+      rows.step();
       const double id = value_at(t.id, i);
       if (id > most) most = id;
       if (i == 0 || id != value_at(t.id, i - 1)) runs++;
@@ -1168,6 +1183,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
     // run, or else ordered by an index.
     std::vector<Place> count(static_cast<size_t>(zones) + 1, Place{0});
     for (R_xlen_t i = 0; i < t.rows; i++) {
+      rows.step();
       count[static_cast<size_t>(value_at(t.id, i))].i++;
     }
     R_xlen_t present = 0;
@@ -1177,6 +1193,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
     if (grouped) {
       first.resize(static_cast<size_t>(zones) + 1);
       for (R_xlen_t i = 0; i < t.rows; i++) {
+        rows.step();
         if (i == 0 || value_at(t.id, i) != value_at(t.id, i - 1)) {
           first[static_cast<size_t>(value_at(t.id, i))].i = i;
         }
@@ -1192,6 +1209,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
       index.resize(static_cast<size_t>(t.rows));
       std::vector<Place> next(count.begin(), count.end());
       for (R_xlen_t i = 0; i < t.rows; i++) {
+        rows.step();
         index[static_cast<size_t>(next[static_cast<size_t>(value_at(t.id, i))].i++)] = {i};
       }
       count.push_back({t.rows});
