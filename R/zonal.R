@@ -174,14 +174,15 @@ summarise_cells <- function(dimension, extent, cells, values = NULL,
 }
 
 # The data frame of a summary as the routines give it with frac columns:
-# those named by their values (and layers), as as.character() writes them.
+# those named by their values (and layers), each by the shortest decimal
+# that reads back as it.
 summary_frame <- function(summary) {
   names <- names(summary)
   for (k in seq_along(summary)) {
     value <- attr(summary[[k]], "value")
     if (is.null(value)) next
     layer <- attr(summary[[k]], "layer")
-    names[k] <- paste0(names[k], "_", as.character(value),
+    names[k] <- paste0(names[k], "_", value_name(value),
                        if (!is.null(layer)) paste0(".", layer))
     attributes(summary[[k]]) <- NULL
   }
@@ -190,14 +191,40 @@ summary_frame <- function(summary) {
   summary
 }
 
-# A table of cells as the routine reads it: list(id, cell, fraction), the
-# fraction NULL where the table has none.
+# A double as the shortest decimal that reads back as it, as format()
+# writes it: as.character()'s 15 significant digits, which are the
+# shortest where they read back, or else 16 or 17; a subnormal double,
+# which has fewer digits of its own, by as few as read back.
+value_name <- function(x) {
+  subnormal <- x != 0 && abs(x) < 2.2250738585072014e-308
+  name <- if (!subnormal) as.character(x)
+  for (digits in if (subnormal) 1:17 else 16:17) {
+    if (!is.null(name) && identical(as.numeric(name), x)) break
+    name <- format(x, digits = digits)
+  }
+  name
+}
+
+# A table of cells as the routine reads it: list(id, cell, coverage), the
+# coverage NULL where the table has none. The coverage is the one column of
+# coverage_columns that the table has.
 read_cell_table <- function(x, call) {
   if (!is.list(x) || is.null(x[["id"]]) || is.null(x[["cell"]])) {
     abort_input("cells", "type", "cells", call, object = x)
   }
-  list(x[["id"]], x[["cell"]], x[["fraction"]])
+  found <- coverage_columns[coverage_columns %in% names(x)]
+  if (length(found) > 1L) {
+    abort_input("cells", "coverage", "cells", call, object = x,
+                name = found[[1L]], other = found[[2L]])
+  }
+  list(x[["id"]], x[["cell"]], if (length(found)) x[[found]])
 }
+
+# The columns of a table of cells that hold the cells' coverage, by the
+# names that kelbim, terra's cells(exact = TRUE) and exactextractr give
+# them. The native layer reads a table of kelbim's own columns alone, and
+# leaves any other to read_cell_table().
+coverage_columns <- c("fraction", "weights", "coverage_fraction")
 
 # values, weights and area of a zonal summary as the routine reads them.
 # `object` is the grid object given as `dimension`, or NULL: its values are
@@ -208,6 +235,12 @@ read_cell_table <- function(x, call) {
 read_zonal <- function(args, object, call, frame) {
   grid <- if (is.list(args$dimension)) args$dimension else {
     list(dimension = args$dimension, extent = args$extent)
+  }
+  # The grid's numbers of columns and rows in that order, by their names
+  # where they have them, as the native reader takes them.
+  dimension <- grid$dimension
+  if (is.numeric(dimension) && all(c("ncol", "nrow") %in% names(dimension))) {
+    grid$dimension <- unname(dimension[c("ncol", "nrow")])
   }
   values <- args$values
   if (is.null(values) && is.object(object)) values <- object
@@ -234,6 +267,11 @@ read_zonal <- function(args, object, call, frame) {
 layers_of <- function(x, argument, grid, call, frame) {
   if (!is.object(x)) {
     if (is.function(x)) abort_input("layers", "type", argument, call, object = x)
+    # The grid's rows and columns, as count_in_cells() gives them: read in
+    # windows, a row at a time, where that is not the cells' order.
+    if (grid_matrix(x, grid) && min(dim(x)) > 1) {
+      return(window_reader(x, grid, argument, call))
+    }
     return(x)
   }
   if (!inherits(x, c("SpatRaster", "BasicRaster", "stars"))) {
@@ -243,7 +281,6 @@ layers_of <- function(x, argument, grid, call, frame) {
   same <- function(a, b) isTRUE(all(as.numeric(a) == as.numeric(b)))
   dimension <- grid$dimension
   extent <- extent_object(grid$extent)
-  if (!is.null(names(dimension))) dimension <- dimension[c("ncol", "nrow")]
   if (!is.null(names(extent))) extent <- extent[c("xmin", "xmax", "ymin", "ymax")]
   if (!same(own$dimension, dimension) || !same(own$extent, extent)) {
     shown <- function(g) {
@@ -255,6 +292,9 @@ layers_of <- function(x, argument, grid, call, frame) {
                 name = shown(list(dimension = dimension, extent = extent)))
   }
   if (inherits(x, "SpatRaster")) {
+    if (!terra::hasValues(x)) {
+      abort_input("layers", "empty", argument, call, object = x)
+    }
     terra::readStart(x)
     closing <- bquote(terra::readStop(.(x)))
     do.call(on.exit, list(closing, add = TRUE), envir = frame)
@@ -264,6 +304,9 @@ layers_of <- function(x, argument, grid, call, frame) {
     }, layers = names(x)))
   }
   if (inherits(x, "BasicRaster")) {
+    if (!raster::hasValues(x)) {
+      abort_input("layers", "empty", argument, call, object = x)
+    }
     if (!raster::inMemory(x)) {
       return(structure(function(row, nrows, col, ncols) {
         raster::getValuesBlock(x, row + 1, nrows, col + 1, ncols)
@@ -271,26 +314,70 @@ layers_of <- function(x, argument, grid, call, frame) {
     }
     return(raster::values(x))
   }
-  # stars: the array of its first attribute, x and y first.
-  a <- x[[1L]]
-  if (is.object(a)) a <- unclass(a)
-  a
+  # stars: the array of its one attribute, x and y first, which the native
+  # reader takes in place as stars lays it out; several attributes, each of
+  # x and y alone, are a layer each, read in windows.
+  arrays <- lapply(unclass(x), function(a) if (is.object(a)) unclass(a) else a)
+  if (length(arrays) == 1L) {
+    return(structure(arrays, class = "kelbim_stars"))
+  }
+  cells <- dimension[[1L]] * dimension[[2L]]
+  for (a in arrays) {
+    if (length(a) != cells) {
+      abort_input("layers", "attributes", argument, call, object = x,
+                  value = length(arrays))
+    }
+  }
+  ncol <- dimension[[1L]]
+  structure(function(row, nrows, col, ncols) {
+    k <- window_cells(row, nrows, col, ncols, ncol)
+    unlist(lapply(arrays, function(a) a[k]), use.names = FALSE)
+  }, layers = names(arrays))
+}
+
+# Whether x is a matrix of the grid's rows and columns, as count_in_cells()
+# gives it: one layer, row 1 at the top.
+grid_matrix <- function(x, grid) {
+  d <- dim(x)
+  g <- grid$dimension
+  length(d) == 2L && is.numeric(g) && length(g) == 2L &&
+    isTRUE(d[[1L]] == g[[2L]] && d[[2L]] == g[[1L]])
 }
 
 # A reader of windows of the values x of a grid, a vector or a matrix of
-# one row per cell, for when the other layer argument is read in windows.
+# one row per cell, the array of a stars object's attribute, or a matrix of
+# the grid's rows and columns, for when the other layer argument is read in
+# windows or the cells' order is not x's.
 window_reader <- function(x, grid, argument, call) {
   ncol <- grid$dimension[[1L]]
   cells <- prod(as.numeric(grid$dimension))
-  layers <- if (is.matrix(x)) ncol(x) else 1L
-  if (!is.numeric(x) || NROW(x) != cells) {
-    abort_input("layers", "length", argument, call, object = x,
-                value = length(x), limit = cells)
+  if (is.numeric(x) && grid_matrix(x, grid)) {
+    return(structure(function(row, nrows, col, ncols) {
+      t(x[row + seq_len(nrows), col + seq_len(ncols), drop = FALSE])
+    }, layers = "1"))
   }
-  names <- colnames(x) %||% as.character(seq_len(layers))
+  names <- NULL
+  if (inherits(x, "kelbim_stars")) {
+    x <- x[[1L]]
+  } else {
+    if (!is.numeric(x) || NROW(x) != cells || length(dim(x)) > 2L) {
+      abort_input("layers", "length", argument, call, object = x,
+                  value = length(x), limit = cells)
+    }
+    names <- colnames(x)
+  }
+  # Layer j's value of cell k is element j * cells + k.
+  layers <- length(x) %/% cells
+  names <- names %||% as.character(seq_len(layers))
   structure(function(row, nrows, col, ncols) {
-    cells <- rep(row + seq_len(nrows) - 1, each = ncols) * ncol +
-      (col + seq_len(ncols) - 1)
-    if (is.matrix(x)) x[cells + 1, , drop = FALSE] else x[cells + 1]
+    k <- window_cells(row, nrows, col, ncols, ncol)
+    x[rep(k, layers) + rep((seq_len(layers) - 1) * cells, each = length(k))]
   }, layers = names)
+}
+
+# The elements, from 1, of the cells of a window of rows row to
+# row + nrows - 1 and columns col to col + ncols - 1 (from 0) of a grid of
+# `ncol` columns, row by row.
+window_cells <- function(row, nrows, col, ncols, ncol) {
+  rep(row + seq_len(nrows) - 1, each = ncols) * ncol + (col + seq_len(ncols))
 }

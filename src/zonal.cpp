@@ -47,6 +47,13 @@ struct Cover {
   double cover;
 };
 
+// A run of rows of a table of cells that share an id: from row `first`,
+// `n` of them.
+struct IdRun {
+  R_xlen_t first;
+  R_xlen_t n;
+};
+
 // A cell of the grid and the place of its values in a zone's own copy of
 // them, for values read in windows.
 struct Placed {
@@ -476,6 +483,9 @@ private:
         return 0;
       });
     }
+    // Whether any cell of positive coverage has a value and a weight, the
+    // cells weighted_mean is over.
+    bool weighed = false;
     if (need_weights_ && w) {
       wcount_.clear();
       wsum_.clear();
@@ -488,12 +498,14 @@ private:
               [&](R_xlen_t k, double value) {
                 const double weight = y[k + woffset];
                 if (missing(value) || missing(weight)) return;
+                weighed = true;
                 wcount_.add(weight);
                 wsum_.add_product(value, weight);
               },
               [&](R_xlen_t k, double value, double cover) {
                 const double weight = y[k + woffset];
                 if (missing(value) || missing(weight)) return;
+                weighed = weighed || cover > 0;
                 wcount_.add_product(cover, weight);
                 wsum_.add_product(cover, value, weight);
               });
@@ -533,11 +545,11 @@ private:
       case fun_min: r = any ? lo : NA_REAL; break;
       case fun_max: r = any ? hi : NA_REAL; break;
       case fun_weighted_sum: r = wsum_.value(); break;
-      case fun_weighted_mean: {
-        const double cw = wcount_.value();
-        r = cw != 0 ? wsum_.value() / cw : NA_REAL;
+      case fun_weighted_mean:
+        // As its formula gives it, NaN or infinite where the weights sum
+        // to 0.
+        if (weighed) r = wsum_.value() / wcount_.value();
         break;
-      }
       case fun_variance: r = variance; break;
       case fun_stdev: r = missing(variance) ? NA_REAL : sqrt(variance); break;
       case fun_coefficient_of_variation:
@@ -1146,16 +1158,39 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
   }
   return run_work([&](SEXP token, SEXP keep) {
     const int64_t ncol = in.grid.ncol;
-    // The largest id, and whether each id's rows form one run, as where
-    // the ids come in order, as the cell functions give them.
-    double most = 0;
+    // The runs of rows of one id, and whether their ids rise from one run
+    // to the next, as where the cell functions give the table: each run is
+    // a zone. Otherwise the runs are ordered by id (and by row), and each
+    // id's runs are a zone.
+    const auto id_at = [&](R_xlen_t i) { return value_at(t.id, i); };
     R_xlen_t runs = 0;
+    bool rising = true;
     for (R_xlen_t i = 0; i < t.rows; i++) {
-      const double id = value_at(t.id, i);
-      if (id > most) most = id;
-      if (i == 0 || id != value_at(t.id, i - 1)) runs++;
+      if (i == 0 || id_at(i) != id_at(i - 1)) {
+        runs++;
+        if (i > 0 && id_at(i) < id_at(i - 1)) rising = false;
+      }
     }
-    const R_xlen_t zones = static_cast<R_xlen_t>(most);
+    std::vector<IdRun> order;
+    R_xlen_t zones = runs;
+    if (!rising) {
+      order.reserve(static_cast<size_t>(runs));
+      for (R_xlen_t i = 0; i < t.rows; i++) {
+        if (i == 0 || id_at(i) != id_at(i - 1)) {
+          order.push_back({i, 1});
+        } else {
+          order.back().n++;
+        }
+      }
+      std::sort(order.begin(), order.end(), [&](const IdRun &a, const IdRun &b) {
+        const double x = id_at(a.first), y = id_at(b.first);
+        return x < y || (x == y && a.first < b.first);
+      });
+      zones = 0;
+      for (size_t k = 0; k < order.size(); k++) {
+        zones += k == 0 || id_at(order[k].first) != id_at(order[k - 1].first);
+      }
+    }
     Summaries s(in.funs, in.quantiles, in.values.count, in.weights.count);
     s.zones(zones);
     SEXP made = R_NilValue;
@@ -1163,66 +1198,39 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
       made = new_columns(&s, zones, in.values);
       SET_VECTOR_ELT(keep, 2, made);
     });
+    int *ids = INTEGER(VECTOR_ELT(made, 0));
     const double *areas = areas_of(in, keep, 4, token);
-    // The rows of each id: counted, then found where each id's rows are one
-    // run, or else ordered by an index.
-    std::vector<Place> count(static_cast<size_t>(zones) + 1, Place{0});
-    for (R_xlen_t i = 0; i < t.rows; i++) {
-      count[static_cast<size_t>(value_at(t.id, i))].i++;
-    }
-    R_xlen_t present = 0;
-    for (const Place &c : count) present += c.i > 0;
-    const bool grouped = runs == present;
-    std::vector<Place> first, index;
-    if (grouped) {
-      first.resize(static_cast<size_t>(zones) + 1);
-      for (R_xlen_t i = 0; i < t.rows; i++) {
-        if (i == 0 || value_at(t.id, i) != value_at(t.id, i - 1)) {
-          first[static_cast<size_t>(value_at(t.id, i))].i = i;
-        }
-      }
-    } else {
-      // count[z] becomes where id z's rows start in the index.
-      R_xlen_t at = 0;
-      for (Place &c : count) {
-        const R_xlen_t n = c.i;
-        c.i = at;
-        at += n;
-      }
-      index.resize(static_cast<size_t>(t.rows));
-      std::vector<Place> next(count.begin(), count.end());
-      for (R_xlen_t i = 0; i < t.rows; i++) {
-        index[static_cast<size_t>(next[static_cast<size_t>(value_at(t.id, i))].i++)] = {i};
-      }
-      count.push_back({t.rows});
-    }
     const bool window = in.values.reader != R_NilValue;
     const View in_place{in.values.values, in.values.cells, in.values.count};
     const View weights_in_place{in.weights.values, in.weights.cells,
                                 in.weights.count};
     Zone zone(window);
     Doubles bv, bw;
-    for (R_xlen_t z = 1; z <= zones; z++) {
+    R_xlen_t row = 0;
+    size_t k = 0;
+    for (R_xlen_t z = 0; z < zones; z++) {
       zone.clear();
       const auto take = [&](R_xlen_t i) {
         const int64_t cell = static_cast<int64_t>(value_at(t.cell, i));
         const double f = t.fraction.length ? value_at(t.fraction, i) : 1.0;
         zone.add(cell, covered(f, areas, cell / ncol));
       };
-      const size_t id = static_cast<size_t>(z);
-      if (grouped) {
-        for (R_xlen_t i = first[id].i; i < first[id].i + count[id].i; i++) take(i);
+      const double id = id_at(rising ? row : order[k].first);
+      if (rising) {
+        for (; row < t.rows && id_at(row) == id; row++) take(row);
       } else {
-        for (R_xlen_t k = count[id].i; k < count[id + 1].i; k++) {
-          take(index[static_cast<size_t>(k)].i);
+        for (; k < order.size() && id_at(order[k].first) == id; k++) {
+          const IdRun &run = order[k];
+          for (R_xlen_t i = run.first; i < run.first + run.n; i++) take(i);
         }
       }
+      ids[z] = static_cast<int>(id);
       View v = in_place, w = weights_in_place;
       if (window) {
         read_zone(&zone, ncol, in.values, in.weighted ? &in.weights : nullptr,
                   &bv, &bw, &v, &w, keep, token);
       }
-      s.zone(z - 1, zone, v, in.weighted ? &w : nullptr);
+      s.zone(z, zone, v, in.weighted ? &w : nullptr);
     }
     guarded(token, [&]() {
       SET_VECTOR_ELT(keep, 3, result_of(s, made, in.values, zones));
