@@ -4,11 +4,13 @@
 #' polygons with `zonal_summary()`, or per `id` of a table of cells with
 #' `summarise_cells()`, such as [cells_in_polygons()] (under any rule) or
 #' [cells_along_lines()] gives, or any `data.frame(id, cell)` with an
-#' optional column `fraction`.
+#' optional column of coverage.
 #'
 #' Each cell counts with its coverage: its `fraction` where the table has
 #' one (under `rule = "fraction"`, the part of the cell the polygon covers),
-#' else 1. With `area = TRUE` the coverage is multiplied by the cell's area
+#' else 1. The coverage is also read from a column `weights`, as terra's
+#' `cells(exact = TRUE)` names it, or `coverage_fraction`, as exactextractr
+#' names it; a table with more than one of the three is refused. With `area = TRUE` the coverage is multiplied by the cell's area
 #' as [cell_areas()] gives it, on the WGS84 ellipsoid where the grid object
 #' says its coordinates are longitude and latitude (`area = "lonlat"` or
 #' `"planar"` says so for a grid of plain vectors), the product rounded
@@ -24,7 +26,7 @@
 #' | `mean` | `sum / count` |
 #' | `min`, `max` | the least and greatest value of a cell of positive coverage |
 #' | `weighted_sum` | the sum of coverage times value times weight |
-#' | `weighted_mean` | `weighted_sum` over the sum of coverage times weight |
+#' | `weighted_mean` | `weighted_sum` over the sum of coverage times weight (`NaN` or infinite where the weights sum to 0) |
 #' | `variance` | the sum of coverage times `(value - mean)^2`, over `count` |
 #' | `stdev` | the square root of `variance` |
 #' | `coefficient_of_variation` | `stdev / mean` |
@@ -33,7 +35,7 @@
 #' | `mode`, `majority` | the value of greatest total coverage, the smallest such value on a tie |
 #' | `minority` | the value of least total coverage, the smallest on a tie |
 #' | `variety` | the number of distinct values |
-#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone |
+#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone, the value written as the shortest decimal that reads back as it (`frac_0.3` and `frac_0.30000000000000004`) |
 #' | `weighted_frac` | the same with coverage times weight |
 #'
 #' The weighted summaries leave out the cells whose weight is `NA` too. A
@@ -62,25 +64,33 @@
 #' @section Values:
 #' `values` (and `weights`) is a numeric vector of one value per cell in
 #' kelbim's order (cell `k` is `values[k + 1]`), a numeric matrix of one row
-#' per cell and one column per layer, or a terra `SpatRaster`, a raster
-#' `Raster*` or a stars object on the same grid; a raster of another grid is
-#' refused. Vectors, matrices and rasters held in memory by raster and
-#' stars are read where they lie, never copied, integers as integers. A
-#' `SpatRaster` is opened once and read a window at a time, all layers at
-#' once (a `Raster*` on disk too, by `getValuesBlock()`): each zone's rows,
-#' cut into windows of up to 65536 values that read few cells beyond the
-#' zone's own, copied into the zone's own values. With a raster as the grid, `values`
-#' defaults to the raster's own values. `weights` has one layer or as many
-#' as `values`.
+#' per cell and one column per layer, a numeric matrix of one layer laid
+#' out as the grid, of its `nrow` rows (the first at the top) and `ncol`
+#' columns, as [count_in_cells()] gives it, or a terra `SpatRaster`, a
+#' raster `Raster*` or a stars object on the same grid; a raster of another
+#' grid, or without values, is refused. A stars object of one attribute
+#' gives a layer for each band of it; of several, a layer for each
+#' attribute, named by it, each of the dimensions x and y alone.
+#'
+#' Vectors, matrices of one row per cell, and rasters held in memory by
+#' raster and stars (of one attribute) are read where they lie, never
+#' copied, integers as integers. A `SpatRaster` is opened once and read a
+#' window at a time, all layers at once (a `Raster*` on disk too, by
+#' `getValuesBlock()`, and by indexing, a matrix laid out as the grid and a
+#' stars object of several attributes): each zone's rows, cut into windows
+#' of up to 65536 values that read few cells beyond the zone's own, copied
+#' into the zone's own values. With a raster as the grid, `values` defaults
+#' to the raster's own values. `weights` has one layer or as many as
+#' `values`.
 #'
 #' @section Memory:
 #' `zonal_summary()` walks the features one at a time: beyond its result it
 #' holds one feature's cells (runs of cells covered whole, and the others
 #' one by one), its values where they are read in windows, and one window.
-#' `summarise_cells()` walks the ids one at a time alike. A table whose
-#' rows of each id come together, in order of id as [cells_in_polygons()]
-#' and [cells_along_lines()] give them or not, needs nothing more; one
-#' whose ids are interleaved takes one index per row to group them.
+#' `summarise_cells()` walks the ids one at a time alike. A table whose ids
+#' rise from one run of rows of an id to the next, as [cells_in_polygons()]
+#' and [cells_along_lines()] give them, needs nothing more; any other takes
+#' two numbers per run of rows of one id, to order the runs by id.
 #'
 #' @section Coming from exactextractr:
 #' `zonal_summary(r, polygons, fun = f)` answers
@@ -109,7 +119,8 @@
 #' @inheritParams cell_from_xy
 #' @param cells A table of cells: a data frame (or list) with the columns
 #'   `id`, whole numbers from 1, and `cell`, the cells' numbers from 0, and
-#'   optionally `fraction`, each cell's coverage, finite and not negative.
+#'   optionally `fraction` (or `weights`, or `coverage_fraction`), each
+#'   cell's coverage, finite and not negative.
 #' @param polygons The polygons, as [cells_in_polygons()] takes them.
 #' @param values The values of the grid's cells (see "Values"); by default
 #'   those of the raster given as the grid.
@@ -121,9 +132,11 @@
 #' @param quantiles The probabilities of `quantile`, from 0 to 1.
 #' @param area `FALSE`, or `TRUE` to weigh the coverage by the cells' areas
 #'   (`"planar"` or `"lonlat"` to say which).
-#' @return A data frame with the column `id`, the zone's number from 1 (for
-#'   `zonal_summary()` every feature in order, for `summarise_cells()`
-#'   every id from 1 to the largest), then one column per summary and layer:
+#' @return A data frame with the column `id`, the zone's number (for
+#'   `zonal_summary()` every feature in order, from 1; for
+#'   `summarise_cells()` the ids the table holds, in increasing order, so
+#'   that an id without a row of the table has no row), then one column per
+#'   summary and layer:
 #'   named `mean` for one layer, `mean.<layer name>` for several (the
 #'   layer's number where it has no name); `quantile` gives `q25` and so on,
 #'   one per probability.
