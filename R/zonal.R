@@ -90,7 +90,8 @@
 #' `summarise_cells()` walks the ids one at a time alike. A table whose ids
 #' rise from one run of rows of an id to the next, as [cells_in_polygons()]
 #' and [cells_along_lines()] give them, needs nothing more; any other takes
-#' two numbers per run of rows of one id, to order the runs by id.
+#' 24 bytes per run of rows of one id to order the runs by id, and as much
+#' again while it orders them.
 #'
 #' @section Coming from exactextractr:
 #' `zonal_summary(r, polygons, fun = f)` answers

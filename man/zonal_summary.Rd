@@ -167,7 +167,8 @@ one by one), its values where they are read in windows, and one window.
 \code{summarise_cells()} walks the ids one at a time alike. A table whose ids
 rise from one run of rows of an id to the next, as \code{\link[=cells_in_polygons]{cells_in_polygons()}}
 and \code{\link[=cells_along_lines]{cells_along_lines()}} give them, needs nothing more; any other takes
-two numbers per run of rows of one id, to order the runs by id.
+24 bytes per run of rows of one id to order the runs by id, and as much
+again while it orders them.
 }
 
 \section{Coming from exactextractr}{

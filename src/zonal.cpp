@@ -50,9 +50,37 @@ struct Cover {
 // A run of rows of a table of cells that share an id: from row `first`,
 // `n` of them.
 struct IdRun {
+  int id;
   R_xlen_t first;
   R_xlen_t n;
 };
+
+// Sorts runs of ids from 1 to R's integer maximum by id, those of one id in
+// the order they come: a radix sort of the ids in digits of 11 bits, the
+// least first, passing over the digits that all share. `spare` is scratch
+// space.
+void sort_runs(std::vector<IdRun> *runs, std::vector<IdRun> *spare) {
+  const size_t n = runs->size();
+  spare->resize(n);
+  IdRun *a = runs->data();
+  IdRun *b = spare->data();
+  for (int shift = 0; shift < 31; shift += 11) {
+    R_xlen_t count[2048] = {0};
+    for (size_t i = 0; i < n; i++) count[(a[i].id >> shift) & 2047]++;
+    if (n == 0 || count[(a[0].id >> shift) & 2047] == static_cast<R_xlen_t>(n)) {
+      continue;
+    }
+    R_xlen_t at = 0;
+    for (R_xlen_t &c : count) {
+      const R_xlen_t m = c;
+      c = at;
+      at += m;
+    }
+    for (size_t i = 0; i < n; i++) b[count[(a[i].id >> shift) & 2047]++] = a[i];
+    std::swap(a, b);
+  }
+  if (a != runs->data()) runs->swap(*spare);
+}
 
 // A cell of the grid and the place of its values in a zone's own copy of
 // them, for values read in windows.
@@ -1177,18 +1205,16 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
       order.reserve(static_cast<size_t>(runs));
       for (R_xlen_t i = 0; i < t.rows; i++) {
         if (i == 0 || id_at(i) != id_at(i - 1)) {
-          order.push_back({i, 1});
+          order.push_back({static_cast<int>(id_at(i)), i, 1});
         } else {
           order.back().n++;
         }
       }
-      std::sort(order.begin(), order.end(), [&](const IdRun &a, const IdRun &b) {
-        const double x = id_at(a.first), y = id_at(b.first);
-        return x < y || (x == y && a.first < b.first);
-      });
+      std::vector<IdRun> spare;
+      sort_runs(&order, &spare);
       zones = 0;
       for (size_t k = 0; k < order.size(); k++) {
-        zones += k == 0 || id_at(order[k].first) != id_at(order[k - 1].first);
+        zones += k == 0 || order[k].id != order[k - 1].id;
       }
     }
     Summaries s(in.funs, in.quantiles, in.values.count, in.weights.count);
@@ -1215,11 +1241,11 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
         const double f = t.fraction.length ? value_at(t.fraction, i) : 1.0;
         zone.add(cell, covered(f, areas, cell / ncol));
       };
-      const double id = id_at(rising ? row : order[k].first);
+      const double id = rising ? id_at(row) : order[k].id;
       if (rising) {
         for (; row < t.rows && id_at(row) == id; row++) take(row);
       } else {
-        for (; k < order.size() && id_at(order[k].first) == id; k++) {
+        for (; k < order.size() && order[k].id == id; k++) {
           const IdRun &run = order[k];
           for (R_xlen_t i = run.first; i < run.first + run.n; i++) take(i);
         }

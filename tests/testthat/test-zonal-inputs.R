@@ -158,7 +158,7 @@ test_that("the rows are those of the ids the table holds, in increasing order", 
   # FIPS codes; ids far apart; ids in runs out of order, and interleaved.
   cases <- list(
     list(id = c(37001, 37001, 37199), cell = c(0, 1, 2)),
-    list(id = c(1e6, 1), cell = c(3, 4)),
+    list(id = c(2^22 + 5, 1, 2^11 + 1, 2^22 + 4, 2), cell = c(3, 4, 5, 6, 7)),
     list(id = c(5, 5, 2, 9, 9, 2), cell = c(0, 1, 2, 3, 4, 5)),
     list(id = c(3, 1, 3, 1, 2), cell = c(0, 1, 2, 3, 4)),
     list(id = integer(), cell = integer())
