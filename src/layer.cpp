@@ -115,8 +115,9 @@ bool plain(SEXP v) {
 // `value`: a plain value as it is; polygons and lines given as matrices
 // laid out as rings, and a table of cells as its columns, each fresh and
 // unprotected (`*fresh` then true). nullptr where R's side is to read it: a
-// value not plain, another form of polygons, lines or cells, or, after a
-// grid object in `dimension` (`object`), one that the object decides.
+// value not plain, another form of polygons, lines or cells, a matrix of
+// values or weights, or, after a grid object in `dimension` (`object`), one
+// that the object decides.
 SEXP routine_value(Role role, SEXP value, bool object, bool *fresh) {
   *fresh = false;
   if (!value || (object && (role == Role::object_read || role == Role::layers))) {
