@@ -283,7 +283,7 @@ layers_of <- function(x, argument, grid, call, frame) {
     if (is.function(x)) abort_input("layers", "type", argument, call, object = x)
     # The grid's rows and columns, as count_in_cells() gives them: read in
     # windows, a row at a time, where that is not the cells' order.
-    if (grid_matrix(x, grid) && min(dim(x)) > 1) {
+    if (is.numeric(x) && grid_matrix(x, grid) && min(dim(x)) > 1) {
       return(window_reader(x, grid, argument, call))
     }
     return(x)
@@ -372,13 +372,18 @@ window_reader <- function(x, grid, argument, call) {
   }
   names <- NULL
   if (inherits(x, "kelbim_stars")) {
+    # The grid's columns and rows first.
     x <- x[[1L]]
+    d <- dim(x)
+    laid <- length(d) >= 2L && d[[1L]] == ncol &&
+      d[[2L]] == grid$dimension[[2L]]
   } else {
-    if (!is.numeric(x) || NROW(x) != cells || length(dim(x)) > 2L) {
-      abort_input("layers", "length", argument, call, object = x,
-                  value = length(x), limit = cells)
-    }
+    laid <- NROW(x) == cells && length(dim(x)) <= 2L
     names <- colnames(x)
+  }
+  if (!is.numeric(x) || !laid) {
+    abort_input("layers", "length", argument, call, object = x,
+                value = length(x), limit = cells)
   }
   # Layer j's value of cell k is element j * cells + k.
   layers <- length(x) %/% cells

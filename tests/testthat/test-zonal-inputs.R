@@ -74,12 +74,14 @@ test_that("a matrix of the grid's rows and columns is read as count_in_cells() g
     }
   }
   # Columns and rows, as a stars attribute lies, are no layout of a plain
-  # matrix.
-  err <- expect_error(summarise_cells(d, e, data.frame(id = 1, cell = 0),
-                                      matrix(v, 4), fun = "sum"),
-                      class = "kelbim_error_layers")
-  expect_match(conditionMessage(err), "rows and columns as count_in_cells()",
-               fixed = TRUE)
+  # matrix or array.
+  for (x in list(matrix(v, 4), array(v, c(4, 3, 1)))) {
+    err <- expect_error(summarise_cells(d, e, data.frame(id = 1, cell = 0),
+                                        x, fun = "sum"),
+                        class = "kelbim_error_layers")
+    expect_match(conditionMessage(err), "rows and columns as count_in_cells()",
+                 fixed = TRUE)
+  }
   expect_error(summarise_cells(d, e, data.frame(id = 1, cell = 0), v,
                                fun = "weighted_sum", weights = matrix(v, 4)),
                class = "kelbim_error_layers")
