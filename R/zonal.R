@@ -4,11 +4,13 @@
 #' polygons with `zonal_summary()`, or per `id` of a table of cells with
 #' `summarise_cells()`, such as [cells_in_polygons()] (under any rule) or
 #' [cells_along_lines()] gives, or any `data.frame(id, cell)` with an
-#' optional column `fraction`.
+#' optional column of coverage.
 #'
 #' Each cell counts with its coverage: its `fraction` where the table has
 #' one (under `rule = "fraction"`, the part of the cell the polygon covers),
-#' else 1. With `area = TRUE` the coverage is multiplied by the cell's area
+#' else 1. The coverage is also read from a column `weights`, as terra's
+#' `cells(exact = TRUE)` names it, or `coverage_fraction`, as exactextractr
+#' names it; a table with more than one of the three is refused. With `area = TRUE` the coverage is multiplied by the cell's area
 #' as [cell_areas()] gives it, on the WGS84 ellipsoid where the grid object
 #' says its coordinates are longitude and latitude (`area = "lonlat"` or
 #' `"planar"` says so for a grid of plain vectors), the product rounded
@@ -24,7 +26,7 @@
 #' | `mean` | `sum / count` |
 #' | `min`, `max` | the least and greatest value of a cell of positive coverage |
 #' | `weighted_sum` | the sum of coverage times value times weight |
-#' | `weighted_mean` | `weighted_sum` over the sum of coverage times weight |
+#' | `weighted_mean` | `weighted_sum` over the sum of coverage times weight (`NaN` or infinite where the weights sum to 0) |
 #' | `variance` | the sum of coverage times `(value - mean)^2`, over `count` |
 #' | `stdev` | the square root of `variance` |
 #' | `coefficient_of_variation` | `stdev / mean` |
@@ -33,7 +35,7 @@
 #' | `mode`, `majority` | the value of greatest total coverage, the smallest such value on a tie |
 #' | `minority` | the value of least total coverage, the smallest on a tie |
 #' | `variety` | the number of distinct values |
-#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone |
+#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone, the value written as the shortest decimal that reads back as it (`frac_0.3` and `frac_0.30000000000000004`) |
 #' | `weighted_frac` | the same with coverage times weight |
 #'
 #' The weighted summaries leave out the cells whose weight is `NA` too. A
@@ -62,25 +64,34 @@
 #' @section Values:
 #' `values` (and `weights`) is a numeric vector of one value per cell in
 #' kelbim's order (cell `k` is `values[k + 1]`), a numeric matrix of one row
-#' per cell and one column per layer, or a terra `SpatRaster`, a raster
-#' `Raster*` or a stars object on the same grid; a raster of another grid is
-#' refused. Vectors, matrices and rasters held in memory by raster and
-#' stars are read where they lie, never copied, integers as integers. A
-#' `SpatRaster` is opened once and read a window at a time, all layers at
-#' once (a `Raster*` on disk too, by `getValuesBlock()`): each zone's rows,
-#' cut into windows of up to 65536 values that read few cells beyond the
-#' zone's own, copied into the zone's own values. With a raster as the grid, `values`
-#' defaults to the raster's own values. `weights` has one layer or as many
-#' as `values`.
+#' per cell and one column per layer, a numeric matrix of one layer laid
+#' out as the grid, of its `nrow` rows (the first at the top) and `ncol`
+#' columns, as [count_in_cells()] gives it, or a terra `SpatRaster`, a
+#' raster `Raster*` or a stars object on the same grid; a raster of another
+#' grid, or without values, is refused. A stars object of one attribute
+#' gives a layer for each band of it; of several, a layer for each
+#' attribute, named by it, each of the dimensions x and y alone.
+#'
+#' Vectors, matrices of one row per cell, and rasters held in memory by
+#' raster and stars (of one attribute) are read where they lie, never
+#' copied, integers as integers. A `SpatRaster` is opened once and read a
+#' window at a time, all layers at once (a `Raster*` on disk too, by
+#' `getValuesBlock()`, and by indexing, a matrix laid out as the grid and a
+#' stars object of several attributes): each zone's rows, cut into windows
+#' of up to 65536 values that read few cells beyond the zone's own, copied
+#' into the zone's own values. With a raster as the grid, `values` defaults
+#' to the raster's own values. `weights` has one layer or as many as
+#' `values`.
 #'
 #' @section Memory:
 #' `zonal_summary()` walks the features one at a time: beyond its result it
 #' holds one feature's cells (runs of cells covered whole, and the others
 #' one by one), its values where they are read in windows, and one window.
-#' `summarise_cells()` walks the ids one at a time alike. A table whose
-#' rows of each id come together, in order of id as [cells_in_polygons()]
-#' and [cells_along_lines()] give them or not, needs nothing more; one
-#' whose ids are interleaved takes one index per row to group them.
+#' `summarise_cells()` walks the ids one at a time alike. A table whose ids
+#' rise from one run of rows of an id to the next, as [cells_in_polygons()]
+#' and [cells_along_lines()] give them, needs nothing more; any other takes
+#' 24 bytes per run of rows of one id to order the runs by id, and as much
+#' again while it orders them.
 #'
 #' @section Coming from exactextractr:
 #' `zonal_summary(r, polygons, fun = f)` answers
@@ -109,7 +120,8 @@
 #' @inheritParams cell_from_xy
 #' @param cells A table of cells: a data frame (or list) with the columns
 #'   `id`, whole numbers from 1, and `cell`, the cells' numbers from 0, and
-#'   optionally `fraction`, each cell's coverage, finite and not negative.
+#'   optionally `fraction` (or `weights`, or `coverage_fraction`), each
+#'   cell's coverage, finite and not negative.
 #' @param polygons The polygons, as [cells_in_polygons()] takes them.
 #' @param values The values of the grid's cells (see "Values"); by default
 #'   those of the raster given as the grid.
@@ -121,9 +133,11 @@
 #' @param quantiles The probabilities of `quantile`, from 0 to 1.
 #' @param area `FALSE`, or `TRUE` to weigh the coverage by the cells' areas
 #'   (`"planar"` or `"lonlat"` to say which).
-#' @return A data frame with the column `id`, the zone's number from 1 (for
-#'   `zonal_summary()` every feature in order, for `summarise_cells()`
-#'   every id from 1 to the largest), then one column per summary and layer:
+#' @return A data frame with the column `id`, the zone's number (for
+#'   `zonal_summary()` every feature in order, from 1; for
+#'   `summarise_cells()` the ids the table holds, in increasing order, so
+#'   that an id without a row of the table has no row), then one column per
+#'   summary and layer:
 #'   named `mean` for one layer, `mean.<layer name>` for several (the
 #'   layer's number where it has no name); `quantile` gives `q25` and so on,
 #'   one per probability.
@@ -174,14 +188,15 @@ summarise_cells <- function(dimension, extent, cells, values = NULL,
 }
 
 # The data frame of a summary as the routines give it with frac columns:
-# those named by their values (and layers), as as.character() writes them.
+# those named by their values (and layers), each by the shortest decimal
+# that reads back as it.
 summary_frame <- function(summary) {
   names <- names(summary)
   for (k in seq_along(summary)) {
     value <- attr(summary[[k]], "value")
     if (is.null(value)) next
     layer <- attr(summary[[k]], "layer")
-    names[k] <- paste0(names[k], "_", as.character(value),
+    names[k] <- paste0(names[k], "_", value_name(value),
                        if (!is.null(layer)) paste0(".", layer))
     attributes(summary[[k]]) <- NULL
   }
@@ -190,14 +205,40 @@ summary_frame <- function(summary) {
   summary
 }
 
-# A table of cells as the routine reads it: list(id, cell, fraction), the
-# fraction NULL where the table has none.
+# A double as the shortest decimal that reads back as it, as format()
+# writes it: as.character()'s 15 significant digits, which are the
+# shortest where they read back, or else 16 or 17; a subnormal double,
+# which has fewer digits of its own, by as few as read back.
+value_name <- function(x) {
+  subnormal <- x != 0 && abs(x) < 2.2250738585072014e-308
+  name <- if (!subnormal) as.character(x)
+  for (digits in if (subnormal) 1:17 else 16:17) {
+    if (!is.null(name) && identical(as.numeric(name), x)) break
+    name <- format(x, digits = digits)
+  }
+  name
+}
+
+# A table of cells as the routine reads it: list(id, cell, coverage), the
+# coverage NULL where the table has none. The coverage is the one column of
+# coverage_columns that the table has.
 read_cell_table <- function(x, call) {
   if (!is.list(x) || is.null(x[["id"]]) || is.null(x[["cell"]])) {
     abort_input("cells", "type", "cells", call, object = x)
   }
-  list(x[["id"]], x[["cell"]], x[["fraction"]])
+  found <- coverage_columns[coverage_columns %in% names(x)]
+  if (length(found) > 1L) {
+    abort_input("cells", "coverage", "cells", call, object = x,
+                name = found[[1L]], other = found[[2L]])
+  }
+  list(x[["id"]], x[["cell"]], if (length(found)) x[[found]])
 }
+
+# The columns of a table of cells that hold the cells' coverage, by the
+# names that kelbim, terra's cells(exact = TRUE) and exactextractr give
+# them. The native layer reads a table of kelbim's own columns alone, and
+# leaves any other to read_cell_table().
+coverage_columns <- c("fraction", "weights", "coverage_fraction")
 
 # values, weights and area of a zonal summary as the routine reads them.
 # `object` is the grid object given as `dimension`, or NULL: its values are
@@ -208,6 +249,12 @@ read_cell_table <- function(x, call) {
 read_zonal <- function(args, object, call, frame) {
   grid <- if (is.list(args$dimension)) args$dimension else {
     list(dimension = args$dimension, extent = args$extent)
+  }
+  # The grid's numbers of columns and rows in that order, by their names
+  # where they have them, as the native reader takes them.
+  dimension <- grid$dimension
+  if (is.numeric(dimension) && all(c("ncol", "nrow") %in% names(dimension))) {
+    grid$dimension <- unname(dimension[c("ncol", "nrow")])
   }
   values <- args$values
   if (is.null(values) && is.object(object)) values <- object
@@ -234,6 +281,11 @@ read_zonal <- function(args, object, call, frame) {
 layers_of <- function(x, argument, grid, call, frame) {
   if (!is.object(x)) {
     if (is.function(x)) abort_input("layers", "type", argument, call, object = x)
+    # The grid's rows and columns, as count_in_cells() gives them: read in
+    # windows, a row at a time, where that is not the cells' order.
+    if (is.numeric(x) && grid_matrix(x, grid) && min(dim(x)) > 1) {
+      return(window_reader(x, grid, argument, call))
+    }
     return(x)
   }
   if (!inherits(x, c("SpatRaster", "BasicRaster", "stars"))) {
@@ -243,7 +295,6 @@ layers_of <- function(x, argument, grid, call, frame) {
   same <- function(a, b) isTRUE(all(as.numeric(a) == as.numeric(b)))
   dimension <- grid$dimension
   extent <- extent_object(grid$extent)
-  if (!is.null(names(dimension))) dimension <- dimension[c("ncol", "nrow")]
   if (!is.null(names(extent))) extent <- extent[c("xmin", "xmax", "ymin", "ymax")]
   if (!same(own$dimension, dimension) || !same(own$extent, extent)) {
     shown <- function(g) {
@@ -255,6 +306,9 @@ layers_of <- function(x, argument, grid, call, frame) {
                 name = shown(list(dimension = dimension, extent = extent)))
   }
   if (inherits(x, "SpatRaster")) {
+    if (!terra::hasValues(x)) {
+      abort_input("layers", "empty", argument, call, object = x)
+    }
     terra::readStart(x)
     closing <- bquote(terra::readStop(.(x)))
     do.call(on.exit, list(closing, add = TRUE), envir = frame)
@@ -264,6 +318,9 @@ layers_of <- function(x, argument, grid, call, frame) {
     }, layers = names(x)))
   }
   if (inherits(x, "BasicRaster")) {
+    if (!raster::hasValues(x)) {
+      abort_input("layers", "empty", argument, call, object = x)
+    }
     if (!raster::inMemory(x)) {
       return(structure(function(row, nrows, col, ncols) {
         raster::getValuesBlock(x, row + 1, nrows, col + 1, ncols)
@@ -271,26 +328,75 @@ layers_of <- function(x, argument, grid, call, frame) {
     }
     return(raster::values(x))
   }
-  # stars: the array of its first attribute, x and y first.
-  a <- x[[1L]]
-  if (is.object(a)) a <- unclass(a)
-  a
+  # stars: the array of its one attribute, x and y first, which the native
+  # reader takes in place as stars lays it out; several attributes, each of
+  # x and y alone, are a layer each, read in windows.
+  arrays <- lapply(unclass(x), function(a) if (is.object(a)) unclass(a) else a)
+  if (length(arrays) == 1L) {
+    return(structure(arrays, class = "kelbim_stars"))
+  }
+  cells <- dimension[[1L]] * dimension[[2L]]
+  for (a in arrays) {
+    if (length(a) != cells) {
+      abort_input("layers", "attributes", argument, call, object = x,
+                  value = length(arrays))
+    }
+  }
+  ncol <- dimension[[1L]]
+  structure(function(row, nrows, col, ncols) {
+    k <- window_cells(row, nrows, col, ncols, ncol)
+    unlist(lapply(arrays, function(a) a[k]), use.names = FALSE)
+  }, layers = names(arrays))
+}
+
+# Whether x is a matrix of the grid's rows and columns, as count_in_cells()
+# gives it: one layer, row 1 at the top.
+grid_matrix <- function(x, grid) {
+  d <- dim(x)
+  g <- grid$dimension
+  length(d) == 2L && is.numeric(g) && length(g) == 2L &&
+    isTRUE(d[[1L]] == g[[2L]] && d[[2L]] == g[[1L]])
 }
 
 # A reader of windows of the values x of a grid, a vector or a matrix of
-# one row per cell, for when the other layer argument is read in windows.
+# one row per cell, the array of a stars object's attribute, or a matrix of
+# the grid's rows and columns, for when the other layer argument is read in
+# windows or the cells' order is not x's.
 window_reader <- function(x, grid, argument, call) {
   ncol <- grid$dimension[[1L]]
   cells <- prod(as.numeric(grid$dimension))
-  layers <- if (is.matrix(x)) ncol(x) else 1L
-  if (!is.numeric(x) || NROW(x) != cells) {
+  if (is.numeric(x) && grid_matrix(x, grid)) {
+    return(structure(function(row, nrows, col, ncols) {
+      t(x[row + seq_len(nrows), col + seq_len(ncols), drop = FALSE])
+    }, layers = "1"))
+  }
+  names <- NULL
+  if (inherits(x, "kelbim_stars")) {
+    # The grid's columns and rows first.
+    x <- x[[1L]]
+    d <- dim(x)
+    laid <- length(d) >= 2L && d[[1L]] == ncol &&
+      d[[2L]] == grid$dimension[[2L]]
+  } else {
+    laid <- NROW(x) == cells && length(dim(x)) <= 2L
+    names <- colnames(x)
+  }
+  if (!is.numeric(x) || !laid) {
     abort_input("layers", "length", argument, call, object = x,
                 value = length(x), limit = cells)
   }
-  names <- colnames(x) %||% as.character(seq_len(layers))
+  # Layer j's value of cell k is element j * cells + k.
+  layers <- length(x) %/% cells
+  names <- names %||% as.character(seq_len(layers))
   structure(function(row, nrows, col, ncols) {
-    cells <- rep(row + seq_len(nrows) - 1, each = ncols) * ncol +
-      (col + seq_len(ncols) - 1)
-    if (is.matrix(x)) x[cells + 1, , drop = FALSE] else x[cells + 1]
+    k <- window_cells(row, nrows, col, ncols, ncol)
+    x[rep(k, layers) + rep((seq_len(layers) - 1) * cells, each = length(k))]
   }, layers = names)
+}
+
+# The elements, from 1, of the cells of a window of rows row to
+# row + nrows - 1 and columns col to col + ncols - 1 (from 0) of a grid of
+# `ncol` columns, row by row.
+window_cells <- function(row, nrows, col, ncols, ncol) {
+  rep(row + seq_len(nrows) - 1, each = ncols) * ncol + (col + seq_len(ncols))
 }

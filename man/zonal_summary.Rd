@@ -57,12 +57,15 @@ those of the raster given as the grid.}
 
 \item{cells}{A table of cells: a data frame (or list) with the columns
 \code{id}, whole numbers from 1, and \code{cell}, the cells' numbers from 0, and
-optionally \code{fraction}, each cell's coverage, finite and not negative.}
+optionally \code{fraction} (or \code{weights}, or \code{coverage_fraction}), each
+cell's coverage, finite and not negative.}
 }
 \value{
-A data frame with the column \code{id}, the zone's number from 1 (for
-\code{zonal_summary()} every feature in order, for \code{summarise_cells()}
-every id from 1 to the largest), then one column per summary and layer:
+A data frame with the column \code{id}, the zone's number (for
+\code{zonal_summary()} every feature in order, from 1; for
+\code{summarise_cells()} the ids the table holds, in increasing order, so
+that an id without a row of the table has no row), then one column per
+summary and layer:
 named \code{mean} for one layer, \verb{mean.<layer name>} for several (the
 layer's number where it has no name); \code{quantile} gives \code{q25} and so on,
 one per probability.
@@ -72,12 +75,14 @@ Summaries of the values of a grid's cells per zone: per feature of
 polygons with \code{zonal_summary()}, or per \code{id} of a table of cells with
 \code{summarise_cells()}, such as \code{\link[=cells_in_polygons]{cells_in_polygons()}} (under any rule) or
 \code{\link[=cells_along_lines]{cells_along_lines()}} gives, or any \code{data.frame(id, cell)} with an
-optional column \code{fraction}.
+optional column of coverage.
 }
 \details{
 Each cell counts with its coverage: its \code{fraction} where the table has
 one (under \code{rule = "fraction"}, the part of the cell the polygon covers),
-else 1. With \code{area = TRUE} the coverage is multiplied by the cell's area
+else 1. The coverage is also read from a column \code{weights}, as terra's
+\code{cells(exact = TRUE)} names it, or \code{coverage_fraction}, as exactextractr
+names it; a table with more than one of the three is refused. With \code{area = TRUE} the coverage is multiplied by the cell's area
 as \code{\link[=cell_areas]{cell_areas()}} gives it, on the WGS84 ellipsoid where the grid object
 says its coordinates are longitude and latitude (\code{area = "lonlat"} or
 \code{"planar"} says so for a grid of plain vectors), the product rounded
@@ -91,7 +96,7 @@ over the cells whose value is not \code{NA} (nor \code{NaN}):\tabular{ll}{
    \code{mean} \tab \code{sum / count} \cr
    \code{min}, \code{max} \tab the least and greatest value of a cell of positive coverage \cr
    \code{weighted_sum} \tab the sum of coverage times value times weight \cr
-   \code{weighted_mean} \tab \code{weighted_sum} over the sum of coverage times weight \cr
+   \code{weighted_mean} \tab \code{weighted_sum} over the sum of coverage times weight (\code{NaN} or infinite where the weights sum to 0) \cr
    \code{variance} \tab the sum of coverage times \code{(value - mean)^2}, over \code{count} \cr
    \code{stdev} \tab the square root of \code{variance} \cr
    \code{coefficient_of_variation} \tab \code{stdev / mean} \cr
@@ -100,7 +105,7 @@ over the cells whose value is not \code{NA} (nor \code{NaN}):\tabular{ll}{
    \code{mode}, \code{majority} \tab the value of greatest total coverage, the smallest such value on a tie \cr
    \code{minority} \tab the value of least total coverage, the smallest on a tie \cr
    \code{variety} \tab the number of distinct values \cr
-   \code{frac} \tab each distinct value's total coverage over the total coverage: a column \verb{frac_<value>} per value met in any zone \cr
+   \code{frac} \tab each distinct value's total coverage over the total coverage: a column \verb{frac_<value>} per value met in any zone, the value written as the shortest decimal that reads back as it (\code{frac_0.3} and \code{frac_0.30000000000000004}) \cr
    \code{weighted_frac} \tab the same with coverage times weight \cr
 }
 
@@ -134,16 +139,24 @@ and \code{mode}, \code{majority} and \code{minority} the totals of the values ex
 
 \code{values} (and \code{weights}) is a numeric vector of one value per cell in
 kelbim's order (cell \code{k} is \code{values[k + 1]}), a numeric matrix of one row
-per cell and one column per layer, or a terra \code{SpatRaster}, a raster
-\verb{Raster*} or a stars object on the same grid; a raster of another grid is
-refused. Vectors, matrices and rasters held in memory by raster and
-stars are read where they lie, never copied, integers as integers. A
-\code{SpatRaster} is opened once and read a window at a time, all layers at
-once (a \verb{Raster*} on disk too, by \code{getValuesBlock()}): each zone's rows,
-cut into windows of up to 65536 values that read few cells beyond the
-zone's own, copied into the zone's own values. With a raster as the grid, \code{values}
-defaults to the raster's own values. \code{weights} has one layer or as many
-as \code{values}.
+per cell and one column per layer, a numeric matrix of one layer laid
+out as the grid, of its \code{nrow} rows (the first at the top) and \code{ncol}
+columns, as \code{\link[=count_in_cells]{count_in_cells()}} gives it, or a terra \code{SpatRaster}, a
+raster \verb{Raster*} or a stars object on the same grid; a raster of another
+grid, or without values, is refused. A stars object of one attribute
+gives a layer for each band of it; of several, a layer for each
+attribute, named by it, each of the dimensions x and y alone.
+
+Vectors, matrices of one row per cell, and rasters held in memory by
+raster and stars (of one attribute) are read where they lie, never
+copied, integers as integers. A \code{SpatRaster} is opened once and read a
+window at a time, all layers at once (a \verb{Raster*} on disk too, by
+\code{getValuesBlock()}, and by indexing, a matrix laid out as the grid and a
+stars object of several attributes): each zone's rows, cut into windows
+of up to 65536 values that read few cells beyond the zone's own, copied
+into the zone's own values. With a raster as the grid, \code{values} defaults
+to the raster's own values. \code{weights} has one layer or as many as
+\code{values}.
 }
 
 \section{Memory}{
@@ -151,10 +164,11 @@ as \code{values}.
 \code{zonal_summary()} walks the features one at a time: beyond its result it
 holds one feature's cells (runs of cells covered whole, and the others
 one by one), its values where they are read in windows, and one window.
-\code{summarise_cells()} walks the ids one at a time alike. A table whose
-rows of each id come together, in order of id as \code{\link[=cells_in_polygons]{cells_in_polygons()}}
-and \code{\link[=cells_along_lines]{cells_along_lines()}} give them or not, needs nothing more; one
-whose ids are interleaved takes one index per row to group them.
+\code{summarise_cells()} walks the ids one at a time alike. A table whose ids
+rise from one run of rows of an id to the next, as \code{\link[=cells_in_polygons]{cells_in_polygons()}}
+and \code{\link[=cells_along_lines]{cells_along_lines()}} give them, needs nothing more; any other takes
+24 bytes per run of rows of one id to order the runs by id, and as much
+again while it orders them.
 }
 
 \section{Coming from exactextractr}{

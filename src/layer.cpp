@@ -11,9 +11,10 @@ namespace {
 // parts; the tables it lays out for the routine; `wrap`, which a grid object
 // may decide; the arguments whose reading a grid object in `dimension`
 // decides (whether lonlat was given, which the object's own must agree
-// with; the values of a zonal summary, which default to the object's, and
-// the weights and areas that go with them); and the rest, passed as they
-// are.
+// with; the areas of a zonal summary); the values and weights of a zonal
+// summary, which a grid object decides too (the values default to the
+// object's) and whose matrices R's side reads; and the rest, passed as
+// they are.
 enum class Role {
   dimension,
   extent,
@@ -22,6 +23,7 @@ enum class Role {
   lines,
   wrap,
   object_read,
+  layers,
   plain
 };
 
@@ -35,8 +37,8 @@ Role role_of(SEXP f) {
       {"dimension", Role::dimension}, {"extent", Role::extent},
       {"cells", Role::cells},         {"polygons", Role::polygons},
       {"lines", Role::lines},         {"wrap", Role::wrap},
-      {"lonlat", Role::object_read},  {"values", Role::object_read},
-      {"weights", Role::object_read}, {"area", Role::object_read}};
+      {"lonlat", Role::object_read},  {"values", Role::layers},
+      {"weights", Role::layers},      {"area", Role::object_read}};
   const char *name = CHAR(PRINTNAME(TAG(f)));
   // The first letters compared here settle most without calling strcmp.
   for (const Named &r : roles) {
@@ -113,16 +115,24 @@ bool plain(SEXP v) {
 // `value`: a plain value as it is; polygons and lines given as matrices
 // laid out as rings, and a table of cells as its columns, each fresh and
 // unprotected (`*fresh` then true). nullptr where R's side is to read it: a
-// value not plain, another form of polygons, lines or cells, or, after a
-// grid object in `dimension` (`object`), one that the object decides.
+// value not plain, another form of polygons, lines or cells, a matrix of
+// values or weights, or, after a grid object in `dimension` (`object`), one
+// that the object decides.
 SEXP routine_value(Role role, SEXP value, bool object, bool *fresh) {
   *fresh = false;
-  if (!value || (object && role == Role::object_read)) return nullptr;
+  if (!value || (object && (role == Role::object_read || role == Role::layers))) {
+    return nullptr;
+  }
   if (role == Role::cells) {
     *fresh = true;
     return cell_table_columns(value);
   }
   if (!plain(value)) return nullptr;
+  // A matrix of values or weights may be of the grid's rows and columns,
+  // which R's side reads in windows.
+  if (role == Role::layers && Rf_getAttrib(value, R_DimSymbol) != R_NilValue) {
+    return nullptr;
+  }
   if (role == Role::polygons || role == Role::lines) {
     *fresh = true;
     return rings_of_matrices(value, role == Role::polygons);

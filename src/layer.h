@@ -25,7 +25,7 @@
 //
 // It returns the routine's result. Where the arguments are R's to read (one
 // missing that has no default, an R object or an unevaluated expression
-// among them, or, after a grid in `dimension`, one left empty, the extent
+// among them, a matrix of a zonal summary's values or weights, or, after a grid in `dimension`, one left empty, the extent
 // named, or too many given), or where the routine reports a fault, it
 // returns what R's layer(), called in `env`, gives: R reads the call and
 // calls the routine, or raises the fault as an error in the function's

@@ -41,6 +41,15 @@ bool whole_within(const Values &v, double least, double most, R_xlen_t *at) {
   return true;
 }
 
+// Whether x is the array of a stars object's one attribute, as R's side
+// lays it out: a list of class "kelbim_stars" that holds the array alone.
+bool stars_array(SEXP x) {
+  if (TYPEOF(x) != VECSXP || XLENGTH(x) != 1 || !OBJECT(x)) return false;
+  const SEXP type = Rf_getAttrib(x, R_ClassSymbol);
+  return TYPEOF(type) == STRSXP && XLENGTH(type) == 1 &&
+         strcmp(CHAR(STRING_ELT(type, 0)), "kelbim_stars") == 0;
+}
+
 } // namespace
 
 extern "C" {
@@ -122,6 +131,10 @@ bool read_layers(SEXP x, const char *argument, const Grid &grid, bool needed,
     out->names = names;
     out->count = static_cast<int>(XLENGTH(names));
   } else {
+    // A stars object's attribute, as R's side gives it: its array, whose
+    // first two dimensions are the grid's columns and rows.
+    const bool stars = stars_array(x);
+    if (stars) x = VECTOR_ELT(x, 0);
     if (!numeric(x)) return fail<K, Problem::type>(fault, argument, x);
     const R_xlen_t len = XLENGTH(x);
     const SEXP dim = Rf_getAttrib(x, R_DimSymbol);
@@ -129,9 +142,13 @@ bool read_layers(SEXP x, const char *argument, const Grid &grid, bool needed,
     bool laid = dim == R_NilValue && len == cells;
     if (TYPEOF(dim) == INTSXP && XLENGTH(dim) >= 2) {
       const int *d = INTEGER(dim);
-      // One row per cell, or the grid's columns and rows first.
+      // One row per cell; the grid's rows and columns, which are the cells
+      // in order when either is one (R's side reads the others in
+      // windows); or, for stars, the grid's columns and rows first.
       laid = (XLENGTH(dim) == 2 && d[0] == cells) ||
-             (d[0] == grid.ncol && d[1] == grid.nrow);
+             (XLENGTH(dim) == 2 && d[0] == grid.nrow && d[1] == grid.ncol &&
+              (grid.nrow == 1 || grid.ncol == 1)) ||
+             (stars && d[0] == grid.ncol && d[1] == grid.nrow);
       if (XLENGTH(dim) == 2 && d[0] == cells) {
         const SEXP dn = Rf_getAttrib(x, R_DimNamesSymbol);
         if (TYPEOF(dn) == VECSXP && XLENGTH(dn) == 2) {
@@ -226,6 +243,18 @@ SEXP cell_table_columns(SEXP x) {
     SEXP type = Rf_getAttrib(x, R_ClassSymbol);
     if (TYPEOF(type) != STRSXP || XLENGTH(type) != 1 ||
         strcmp(CHAR(STRING_ELT(type, 0)), "data.frame") != 0) {
+      return nullptr;
+    }
+  }
+  // Only kelbim's own columns: a column that may be another's name for the
+  // coverage (R's coverage_columns) is R's to read.
+  const SEXP names = Rf_getAttrib(x, R_NamesSymbol);
+  if (TYPEOF(names) != STRSXP) return nullptr;
+  for (R_xlen_t i = 0; i < XLENGTH(names); i++) {
+    const SEXP s = STRING_ELT(names, i);
+    if (s == NA_STRING || (strcmp(CHAR(s), "id") != 0 &&
+                           strcmp(CHAR(s), "cell") != 0 &&
+                           strcmp(CHAR(s), "fraction") != 0)) {
       return nullptr;
     }
   }

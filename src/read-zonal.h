@@ -55,10 +55,11 @@ struct Layers {
 };
 
 // values or weights: a numeric vector of one value per cell of grid, a
-// numeric matrix of one row per cell and a column per layer, a numeric
-// array whose first two dimensions are the grid's columns and rows (as
-// stars holds it), or a reader that R's side made; NULL leaves *given false,
-// and is refused when `needed`. `layers`, when above 0, is how many layers
+// numeric matrix of one row per cell and a column per layer, a matrix of
+// the grid's rows and columns where one of them is 1, a list of class
+// "kelbim_stars" holding a numeric array whose first two dimensions are
+// the grid's columns and rows (as stars holds it), or a reader that R's
+// side made; NULL leaves *given false, and is refused when `needed`. `layers`, when above 0, is how many layers
 // weights must have besides 1.
 bool read_layers(SEXP x, const char *argument, const Grid &grid, bool needed,
                  int layers, Layers *out, bool *given, Fault *fault);
@@ -79,7 +80,7 @@ bool read_cell_table(SEXP cells, const char *argument, const Grid &grid,
 }
 
 // A plain list or a data frame of the columns `id`, `cell` and optionally
-// `fraction`, by name, laid out as read_cell_table() reads it, as R's
+// `fraction`, by name, and no others, laid out as read_cell_table() reads it, as R's
 // read_cell_table() (R/zonal.R) lays it out: a fresh list, not protected.
 // nullptr for any other object or where `id` or `cell` is missing, which
 // R's side then reads or refuses.

@@ -48,6 +48,41 @@ struct Cover {
   double cover;
 };
 
+// A run of rows of a table of cells that share an id: from row `first`,
+// `n` of them.
+struct IdRun {
+  int id;
+  R_xlen_t first;
+  R_xlen_t n;
+};
+
+// Sorts runs of ids from 1 to R's integer maximum by id, those of one id in
+// the order they come: a radix sort of the ids in digits of 11 bits, the
+// least first, passing over the digits that all share. `spare` is scratch
+// space.
+void sort_runs(std::vector<IdRun> *runs, std::vector<IdRun> *spare) {
+  const size_t n = runs->size();
+  spare->resize(n);
+  IdRun *a = runs->data();
+  IdRun *b = spare->data();
+  for (int shift = 0; shift < 31; shift += 11) {
+    R_xlen_t count[2048] = {0};
+    for (size_t i = 0; i < n; i++) count[(a[i].id >> shift) & 2047]++;
+    if (n == 0 || count[(a[0].id >> shift) & 2047] == static_cast<R_xlen_t>(n)) {
+      continue;
+    }
+    R_xlen_t at = 0;
+    for (R_xlen_t &c : count) {
+      const R_xlen_t m = c;
+      c = at;
+      at += m;
+    }
+    for (size_t i = 0; i < n; i++) b[count[(a[i].id >> shift) & 2047]++] = a[i];
+    std::swap(a, b);
+  }
+  if (a != runs->data()) runs->swap(*spare);
+}
+
 // A cell of the grid and the place of its values in a zone's own copy of
 // them, for values read in windows.
 struct Placed {
@@ -484,6 +519,9 @@ private:
         return 0;
       });
     }
+    // Whether any cell of positive coverage has a value and a weight, the
+    // cells weighted_mean is over.
+    bool weighed = false;
     if (need_weights_ && w) {
       wcount_.clear();
       wsum_.clear();
@@ -496,12 +534,14 @@ private:
               [&](R_xlen_t k, double value) {
                 const double weight = y[k + woffset];
                 if (missing(value) || missing(weight)) return;
+                weighed = true;
                 wcount_.add(weight);
                 wsum_.add_product(value, weight);
               },
               [&](R_xlen_t k, double value, double cover) {
                 const double weight = y[k + woffset];
                 if (missing(value) || missing(weight)) return;
+                weighed = weighed || cover > 0;
                 wcount_.add_product(cover, weight);
                 wsum_.add_product(cover, value, weight);
               });
@@ -541,11 +581,11 @@ private:
       case fun_min: r = any ? lo : NA_REAL; break;
       case fun_max: r = any ? hi : NA_REAL; break;
       case fun_weighted_sum: r = wsum_.value(); break;
-      case fun_weighted_mean: {
-        const double cw = wcount_.value();
-        r = cw != 0 ? wsum_.value() / cw : NA_REAL;
+      case fun_weighted_mean:
+        // As its formula gives it, NaN or infinite where the weights sum
+        // to 0.
+        if (weighed) r = wsum_.value() / wcount_.value();
         break;
-      }
       case fun_variance: r = variance; break;
       case fun_stdev: r = missing(variance) ? NA_REAL : sqrt(variance); break;
       case fun_coefficient_of_variation:
@@ -1159,18 +1199,40 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
   }
   return run_work([&](SEXP token, SEXP keep) {
     const int64_t ncol = in.grid.ncol;
-    // The largest id, and whether each id's rows form one run, as where
-    // the ids come in order, as the cell functions give them.
-    double most = 0;
+    // The runs of rows of one id, and whether their ids rise from one run
+    // to the next, as where the cell functions give the table: each run is
+    // a zone. Otherwise the runs are ordered by id (and by row), and each
+    // id's runs are a zone.
+    const auto id_at = [&](R_xlen_t i) { return value_at(t.id, i); };
     R_xlen_t runs = 0;
+    bool rising = true;
     Countdown rows;
     for (R_xlen_t i = 0; i < t.rows; i++) {
       rows.step();
-      const double id = value_at(t.id, i);
-      if (id > most) most = id;
-      if (i == 0 || id != value_at(t.id, i - 1)) runs++;
+      if (i == 0 || id_at(i) != id_at(i - 1)) {
+        runs++;
+        if (i > 0 && id_at(i) < id_at(i - 1)) rising = false;
+      }
     }
-    const R_xlen_t zones = static_cast<R_xlen_t>(most);
+    std::vector<IdRun> order;
+    R_xlen_t zones = runs;
+    if (!rising) {
+      order.reserve(static_cast<size_t>(runs));
+      for (R_xlen_t i = 0; i < t.rows; i++) {
+        rows.step();
+        if (i == 0 || id_at(i) != id_at(i - 1)) {
+          order.push_back({static_cast<int>(id_at(i)), i, 1});
+        } else {
+          order.back().n++;
+        }
+      }
+      std::vector<IdRun> spare;
+      sort_runs(&order, &spare);
+      zones = 0;
+      for (size_t k = 0; k < order.size(); k++) {
+        zones += k == 0 || order[k].id != order[k - 1].id;
+      }
+    }
     Summaries s(in.funs, in.quantiles, in.values.count, in.weights.count);
     s.zones(zones);
     SEXP made = R_NilValue;
@@ -1178,69 +1240,40 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
       made = new_columns(&s, zones, in.values);
       SET_VECTOR_ELT(keep, 2, made);
     });
+    int *ids = INTEGER(VECTOR_ELT(made, 0));
     const double *areas = areas_of(in, keep, 4, token);
-    // The rows of each id: counted, then found where each id's rows are one
-    // run, or else ordered by an index.
-    std::vector<Place> count(static_cast<size_t>(zones) + 1, Place{0});
-    for (R_xlen_t i = 0; i < t.rows; i++) {
-      rows.step();
-      count[static_cast<size_t>(value_at(t.id, i))].i++;
-    }
-    R_xlen_t present = 0;
-    for (const Place &c : count) present += c.i > 0;
-    const bool grouped = runs == present;
-    std::vector<Place> first, index;
-    if (grouped) {
-      first.resize(static_cast<size_t>(zones) + 1);
-      for (R_xlen_t i = 0; i < t.rows; i++) {
-        rows.step();
-        if (i == 0 || value_at(t.id, i) != value_at(t.id, i - 1)) {
-          first[static_cast<size_t>(value_at(t.id, i))].i = i;
-        }
-      }
-    } else {
-      // count[z] becomes where id z's rows start in the index.
-      R_xlen_t at = 0;
-      for (Place &c : count) {
-        const R_xlen_t n = c.i;
-        c.i = at;
-        at += n;
-      }
-      index.resize(static_cast<size_t>(t.rows));
-      std::vector<Place> next(count.begin(), count.end());
-      for (R_xlen_t i = 0; i < t.rows; i++) {
-        rows.step();
-        index[static_cast<size_t>(next[static_cast<size_t>(value_at(t.id, i))].i++)] = {i};
-      }
-      count.push_back({t.rows});
-    }
     const bool window = in.values.reader != R_NilValue;
     const View in_place{in.values.values, in.values.cells, in.values.count};
     const View weights_in_place{in.weights.values, in.weights.cells,
                                 in.weights.count};
     Zone zone(window);
     Doubles bv, bw;
-    for (R_xlen_t z = 1; z <= zones; z++) {
+    R_xlen_t row = 0;
+    size_t k = 0;
+    for (R_xlen_t z = 0; z < zones; z++) {
       zone.clear();
       const auto take = [&](R_xlen_t i) {
+        rows.step();
         const int64_t cell = static_cast<int64_t>(value_at(t.cell, i));
         const double f = t.fraction.length ? value_at(t.fraction, i) : 1.0;
         zone.add(cell, covered(f, areas, cell / ncol));
       };
-      const size_t id = static_cast<size_t>(z);
-      if (grouped) {
-        for (R_xlen_t i = first[id].i; i < first[id].i + count[id].i; i++) take(i);
+      const double id = rising ? id_at(row) : order[k].id;
+      if (rising) {
+        for (; row < t.rows && id_at(row) == id; row++) take(row);
       } else {
-        for (R_xlen_t k = count[id].i; k < count[id + 1].i; k++) {
-          take(index[static_cast<size_t>(k)].i);
+        for (; k < order.size() && order[k].id == id; k++) {
+          const IdRun &run = order[k];
+          for (R_xlen_t i = run.first; i < run.first + run.n; i++) take(i);
         }
       }
+      ids[z] = static_cast<int>(id);
       View v = in_place, w = weights_in_place;
       if (window) {
         read_zone(&zone, ncol, in.values, in.weighted ? &in.weights : nullptr,
                   &bv, &bw, &v, &w, keep, token);
       }
-      s.zone(z - 1, zone, v, in.weighted ? &w : nullptr);
+      s.zone(z, zone, v, in.weighted ? &w : nullptr);
     }
     guarded(token, [&]() {
       SET_VECTOR_ELT(keep, 3, result_of(s, made, in.values, zones));

@@ -16,7 +16,8 @@
 // A fault report instead when an argument is bad. Registered, not exported.
 //
 // summarise_cells_ summarises the cells of a table, `cells` as
-// read_cell_table reads it, by id: one row per id from 1 to the largest.
+// read_cell_table reads it, by id: one row per id the table holds, in
+// increasing order of id.
 // zonal_summary_ summarises the cells of each feature of `polygons` (the
 // list of rings that read_rings reads) by `rule` (read_rule), one feature
 // at a time: one row per feature, as many as the list's attribute

@@ -332,7 +332,12 @@ test_that("polygons, lines and tables of cells are read the same on both paths",
     case("summarise_cells", table),
     case("summarise_cells", table[c("cell", "id")]),
     case("summarise_cells", as.list(table)),
-    case("summarise_cells", list(cell = 3L, id = 1L, other = "a")),
+    # A column not kelbim's own may be another package's coverage: R reads
+    # the table.
+    case("summarise_cells", list(cell = 3L, id = 1L, other = "a"), FALSE),
+    case("summarise_cells", stats::setNames(table, c("id", "cell", "weights")),
+         FALSE),
+    case("summarise_cells", cbind(table, coverage_fraction = 1), FALSE, TRUE),
     case("summarise_cells", structure(table, class = c("tbl", "data.frame")), FALSE),
     case("summarise_cells", table[0, ]),
     case("summarise_cells", table[c("id", "fraction")], FALSE, TRUE),

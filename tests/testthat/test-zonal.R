@@ -1,7 +1,8 @@
 # summarise_cells() and zonal_summary(): exact summaries per zone.
 
 # Four cells in a row over (0, 4) x (0, 1); id 1 has cells 0, 1, 3 (and
-# 2, whose value is NA), id 2 only the NA cell, id 3 none, id 4 cell 1.
+# 2, whose value is NA), id 2 only the NA cell, id 3 none (and no row), id 4
+# cell 1.
 row4 <- c(4, 1)
 ext4 <- c(0, 4, 0, 1)
 table4 <- data.frame(id = c(1, 1, 1, 1, 2, 4), cell = c(0, 1, 2, 3, 2, 1),
@@ -27,24 +28,25 @@ test_that("each summary is its definition, on a table worked by hand", {
     minority = c(1, NA, NA, 1),
     variety = c(2, 0, 0, 1)
   )
+  ids <- c(1L, 2L, 4L)
   for (f in names(cases)) {
     got <- summarise_cells(row4, ext4, table4, values4, fun = f,
                            weights = weights4)
-    expect_identical(got, data.frame(id = 1:4, x = cases[[f]],
+    expect_identical(got, data.frame(id = ids, x = cases[[f]][ids],
                                      row.names = NULL) |>
                        stats::setNames(c("id", f)), label = f)
   }
   q <- summarise_cells(row4, ext4, table4, values4, fun = "quantile",
                        quantiles = c(0, 0.75, 1))
-  expect_identical(q, data.frame(id = 1:4, q0 = c(1, NA, NA, 1),
-                                 q75 = c(3, NA, NA, 1),
-                                 q100 = c(3, NA, NA, 1)))
+  expect_identical(q, data.frame(id = ids, q0 = c(1, NA, 1),
+                                 q75 = c(3, NA, 1),
+                                 q100 = c(3, NA, 1)))
   frac <- summarise_cells(row4, ext4, table4, values4,
                           fun = c("frac", "weighted_frac"),
                           weights = weights4)
   expect_identical(frac, data.frame(
-    id = 1:4, frac_1 = c(0.5, NA, NA, 1), frac_3 = c(0.5, NA, NA, 0),
-    weighted_frac_1 = c(0.8, NA, NA, 1), weighted_frac_3 = c(0.2, NA, NA, 0)
+    id = ids, frac_1 = c(0.5, NA, 1), frac_3 = c(0.5, NA, 0),
+    weighted_frac_1 = c(0.8, NA, 1), weighted_frac_3 = c(0.2, NA, 0)
   ))
 })
 
@@ -347,9 +349,10 @@ test_that("every rule, and lines, summarise the cells the cell functions give", 
     got <- zonal_summary(d, e, features, v, fun = c("count", "mean"),
                          rule = rule)
     cells <- cells_in_polygons(d, e, features, rule = rule)
-    # The feature off the grid has its row, empty.
-    expect_identical(got, summarise_cells(d, e, cells, v,
-                                          fun = c("count", "mean")))
+    # The feature off the grid has its row, empty; the table has no cell of
+    # it, so no row.
+    expect_identical(got[c(1L, 3L), ] |> `row.names<-`(NULL),
+                     summarise_cells(d, e, cells, v, fun = c("count", "mean")))
     expect_identical(got$count[2], 0)
     expect_identical(got$mean[2], NA_real_)
   }
@@ -409,7 +412,7 @@ test_that("bad arguments are refused with their kind of error", {
     list(quote(zonal_summary(d, e, tri, 1:12, fun = character())), "fun",
          "at least one"),
     list(quote(zonal_summary(d, e, tri, 1:11)), "layers", "12 cells"),
-    list(quote(zonal_summary(d, e, tri, matrix(1:12, 3))), "layers", "12 cells"),
+    list(quote(zonal_summary(d, e, tri, matrix(1:12, 4))), "layers", "12 cells"),
     list(quote(zonal_summary(d, e, tri, "a")), "layers", "numeric"),
     list(quote(zonal_summary(d, e, tri)), "layers", "must be given"),
     list(quote(zonal_summary(d, e, tri, 1:12, fun = "weighted_mean")),
