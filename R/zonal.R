@@ -206,6 +206,11 @@ read_cell_table <- function(x, call) {
 # is the frame of the exported function, which closes the SpatRasters read
 # in windows when it returns.
 read_zonal <- function(args, object, call, frame) {
+  if (is.object(args$values) || is.object(args$weights)) {
+    # A bad grid says so before a raster is compared with it: a block of
+    # one cell gives the grid itself.
+    invoke(aggregate_grid_, list(args$dimension, args$extent, 1L), call)
+  }
   grid <- if (is.list(args$dimension)) args$dimension else {
     list(dimension = args$dimension, extent = args$extent)
   }
@@ -272,6 +277,16 @@ layers_of <- function(x, argument, grid, call, frame) {
     return(raster::values(x))
   }
   # stars: the array of its first attribute, x and y first.
+  if (inherits(x, "stars_proxy")) {
+    abort_input("layers", "proxy", argument, call, object = x)
+  }
+  dims <- names(dim(x))
+  xy <- attr(stars::st_dimensions(x), "raster")$dimensions
+  if (!identical(dims[1:2], xy)) {
+    abort_input("layers", "order", argument, call, object = x,
+                names = dims, other = paste(encodeString(xy, quote = "\""),
+                                            collapse = " and "))
+  }
   a <- x[[1L]]
   if (is.object(a)) a <- unclass(a)
   a
