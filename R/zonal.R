@@ -33,7 +33,7 @@
 #' | `mode`, `majority` | the value of greatest total coverage, the smallest such value on a tie |
 #' | `minority` | the value of least total coverage, the smallest on a tie |
 #' | `variety` | the number of distinct values |
-#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone |
+#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone (and layer) |
 #' | `weighted_frac` | the same with coverage times weight |
 #'
 #' The weighted summaries leave out the cells whose weight is `NA` too. A
@@ -95,7 +95,8 @@
 #' | `exact_extract(r, p, c("min", "max"))` | `zonal_summary(r, p, fun = c("min", "max"))` |
 #' | `exact_extract(r, p, "weighted_mean", weights = w)` | `zonal_summary(r, p, fun = "weighted_mean", weights = w)` |
 #' | `exact_extract(r, p, "quantile", quantiles = q)` | `zonal_summary(r, p, fun = "quantile", quantiles = q)` |
-#' | `exact_extract(r, p, "mean", weights = "area")` | `zonal_summary(r, p, area = TRUE)` |
+#' | `exact_extract(r, p, "weighted_mean", weights = "area")` | `zonal_summary(r, p, area = TRUE)` |
+#' | `exact_extract(r, p, "mean", coverage_area = TRUE)` | `zonal_summary(r, p, area = TRUE)` |
 #' | `exact_extract(r, p)` | `cells_in_polygons(r, p, rule = "fraction")` |
 #'
 #' Where answers differ: exactextractr keeps coverage fractions in single
@@ -104,7 +105,24 @@
 #' of the cells to another; its `quantile` and `median` interpolate between
 #' values, where these give a value of a cell (with equal coverage,
 #' `quantile(type = 1)`); kelbim's ids run from 1 and its cells from 0, and
-#' a feature off the grid has its row here.
+#' a feature off the grid has its row here. exactextractr's `mean` leaves
+#' weights out, `weights = "area"` included: its area-weighted mean is
+#' `"weighted_mean"` with `weights = "area"`, or `"mean"` with
+#' `coverage_area = TRUE`, which `area = TRUE` answers (on the WGS84
+#' ellipsoid, where exactextractr's areas are on a sphere). On a tie,
+#' `mode` and `majority` give the smallest value here, the largest there. A
+#' cell whose weight is `NA` is left out of the weighted summaries here,
+#' where it makes exactextractr's `NaN`. The columns are named as
+#' exactextractr names them, so that code ported from it finds them:
+#' `q05`, `q50` and `q100` for the quantiles (`q` and the whole part of
+#' 100 q, two digits at least), and with several layers a `frac` column
+#' `frac_<value>.<layer>` for every value of any layer and every layer,
+#' value by value.
+#'
+#' exactextractr's habits are refused by name: a summary given by position
+#' (`zonal_summary(r, p, "mean")`, where the third argument is `values`
+#' here), `weights = "area"`, a summary or a quantile named twice, and
+#' `quantiles` or `weights` that no summary asked for uses.
 #'
 #' @inheritParams cell_from_xy
 #' @param cells A table of cells: a data frame (or list) with the columns
@@ -117,16 +135,21 @@
 #' @param rule How polygons hold cells, as in [cells_in_polygons()]:
 #'   `"fraction"` (the default), `"touched"` or `"centre"`.
 #' @param weights The weights of the weighted summaries, in the forms of
-#'   `values`; `NULL` where none is asked for.
-#' @param quantiles The probabilities of `quantile`, from 0 to 1.
+#'   `values`; `NULL` where none is asked for (and refused then).
+#'   exactextractr's `weights = "area"` is `area = TRUE` here.
+#' @param quantiles The probabilities of `quantile`, from 0 to 1, no two
+#'   of which name one column; `NULL` unless `fun` has `"quantile"`.
 #' @param area `FALSE`, or `TRUE` to weigh the coverage by the cells' areas
 #'   (`"planar"` or `"lonlat"` to say which).
 #' @return A data frame with the column `id`, the zone's number from 1 (for
 #'   `zonal_summary()` every feature in order, for `summarise_cells()`
 #'   every id from 1 to the largest), then one column per summary and layer:
 #'   named `mean` for one layer, `mean.<layer name>` for several (the
-#'   layer's number where it has no name); `quantile` gives `q25` and so on,
-#'   one per probability.
+#'   layer's number where it has no name); `quantile` gives `q05`, `q25` and
+#'   so on, one per probability, named `q` and the whole part of 100 times
+#'   it, two digits at least; `frac` gives `frac_<value>` per value, and
+#'   with several layers `frac_<value>.<layer name>` for every value of any
+#'   layer and every layer, value by value.
 #' @family polygons and lines
 #' @export
 #' @examples
