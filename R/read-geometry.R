@@ -36,8 +36,11 @@ geometry_rings <- function(x, kind, call) {
   }
   if (inherits(x, "sfc")) {
     # GEOS, which sf asks which geometries are empty, takes no M; the
-    # coordinates read are x and y alone.
-    if (!all(vapply(x, inherits, NA, "XY"))) x <- sf::st_zm(x)
+    # coordinates read are x and y alone. sf gives an sfc of Z or M their
+    # ranges.
+    if (!is.null(attr(x, "z_range")) || !is.null(attr(x, "m_range"))) {
+      x <- sf::st_zm(x)
+    }
     kept <- which(!sf::st_is_empty(x))
     if (length(kept) < length(x)) x <- x[kept]
     found <- unique(as.character(sf::st_geometry_type(x)))

@@ -223,6 +223,8 @@ test_that("stars proxies, dimensions out of order and without x and y", {
   expect_cases(case_table(
     list(call = quote(zonal_summary(proxy, box)), class = "layers",
          message = "`values` is a stars proxy object, whose values stay in their files: read them first with stars::st_as_stars()."),
+    list(call = quote(zonal_summary(yx, box)), class = "layers",
+         message = "`values` is a stars object of the dimensions \"y\", \"x\"; kelbim reads the x and y dimensions first, x before y: aperm() it to put \"x\" and \"y\" first."),
     list(call = quote(zonal_summary(s, box, values = yx)), class = "layers",
          message = "`values` is a stars object of the dimensions \"y\", \"x\"; kelbim reads the x and y dimensions first, x before y: aperm() it to put \"x\" and \"y\" first."),
     list(call = quote(as_grid(line)), class = "grid",
@@ -240,6 +242,9 @@ test_that("polygons with Z and M, and a renamed sf geometry column, are read", {
     expect_identical(zonal_summary(d, e, g, as.double(1:12)), want, label = dim)
     expect_identical(zonal_summary(d, e, sf::st_sf(a = 1, geometry = g),
                                    as.double(1:12)), want, label = dim)
+    line <- sf::st_sfc(sf::st_linestring(zm, dim = dim))
+    expect_identical(cells_along_lines(d, e, line),
+                     cells_along_lines(d, e, ring), label = dim)
   }
   x <- sf::st_sf(a = 1, geometry = sf::st_sfc(sf::st_polygon(list(ring))))
   renamed <- x
