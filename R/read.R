@@ -98,7 +98,7 @@ call_args <- function(fun, env, call, caller) {
   given <- given_args(names, call, caller)
   values <- list()
   for (name in c(given$named, given$at)) {
-    values[name] <- list(user_object(env[[name]], name, call))
+    values[name] <- list(unpacked(env[[name]]))
   }
   held <- values$dimension
   in_dimension <- names[1L] == "dimension" && !is.null(held) &&
@@ -107,6 +107,9 @@ call_args <- function(fun, env, call, caller) {
     grid_in_dimension(values, names, given, call)
   } else {
     list(values = values, labels = NULL, object = NULL)
+  }
+  for (name in names(read$values)) {
+    read$values[name] <- list(user_object(read$values[[name]], name, call))
   }
   # The second of a pair of points may be left out for a table of points,
   # and the extent for a grid in `dimension`.
@@ -141,20 +144,26 @@ call_args <- function(fun, env, call, caller) {
 object_kinds <- c(values = "layers", weights = "layers",
                   polygons = "polygons", lines = "lines", x = "points")
 
-# An object as the user means it: terra's objects packed to travel between
-# R processes (terra::wrap()) unpacked, and an sf object whose geometry
-# column was renamed read by its one column of geometries; the others as
-# they are. A terra object whose C++ object did not travel with it, or an sf
-# object of no single column of geometries, is refused.
+# terra's objects packed to travel between R processes (terra::wrap()),
+# unpacked; the others as they are.
+unpacked <- function(x) {
+  if (inherits(x, c("PackedSpatRaster", "PackedSpatVector"))) {
+    return(terra::unwrap(x))
+  }
+  x
+}
+
+# The object x, given as `argument` (once the arguments after a grid given
+# whole are in their places), as the user means it: an sf object whose
+# geometry column was renamed read by its one column of geometries; the
+# others as they are. A terra object whose C++ object did not travel with
+# it, or an sf object of no single column of geometries, is refused.
 user_object <- function(x, argument, call) {
   if (!is.object(x)) {
     return(x)
   }
   kind <- object_kinds[argument]
   if (is.na(kind)) kind <- "grid"
-  if (inherits(x, c("PackedSpatRaster", "PackedSpatVector"))) {
-    return(terra::unwrap(x))
-  }
   if (inherits(x, c("SpatRaster", "SpatVector")) && !terra_alive(x)) {
     abort_input(kind, "pointer", argument, call, object = x,
                 names = character())
@@ -180,7 +189,7 @@ terra_alive <- function(x) {
   p <- attr(x, "pntr")
   if (is.null(p)) p <- attr(x, "ptr")
   pointer <- if (is.environment(p)) p[[".pointer"]]
-  !typeof(pointer) == "externalptr" ||
+  typeof(pointer) != "externalptr" ||
     !identical(pointer, methods::new("externalptr"))
 }
 

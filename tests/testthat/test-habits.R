@@ -175,7 +175,12 @@ test_that("terra's objects packed to travel are read, and lost ones refused", {
     list(call = quote(zonal_summary(d, e, p, r2)), class = "layers",
          message = gone("values", "SpatRaster")),
     list(call = quote(cells_in_polygons(d, e, p2)), class = "polygons",
-         message = gone("polygons", "SpatVector"))
+         message = gone("polygons", "SpatVector")),
+    # Named as the argument it is, after a grid given whole.
+    list(call = quote(cells_in_polygons(r, p2)), class = "polygons",
+         message = gone("polygons", "SpatVector")),
+    list(call = quote(cell_from_xy(d, e, p2)), class = "points",
+         message = gone("x", "SpatVector"))
   ), "terra objects that lost their pointer")
 })
 
@@ -253,6 +258,9 @@ test_that("polygons with Z and M, and a renamed sf geometry column, are read", {
   none <- structure(data.frame(a = 1), sf_column = "geometry",
                     class = c("sf", "data.frame"))
   expect_cases(case_table(
+    list(call = quote(cells_in_polygons(list(dimension = d, extent = e), none)),
+         class = "polygons",
+         message = "`polygons` is an sf object whose attribute `sf_column`, \"geometry\", names no column of geometries, as after its geometry column was renamed: pass sf::st_geometry() of it read anew, or set the name with sf::st_geometry(x) <- \"new name\"."),
     list(call = quote(cells_in_polygons(d, e, none)), class = "polygons",
          message = "`polygons` is an sf object whose attribute `sf_column`, \"geometry\", names no column of geometries, as after its geometry column was renamed: pass sf::st_geometry() of it read anew, or set the name with sf::st_geometry(x) <- \"new name\".")
   ), "sf objects of no geometry column")
