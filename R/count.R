@@ -40,10 +40,14 @@
 #'   matrix of `nrow` rows and `ncol` columns, whose attribute `left_out`,
 #'   when it has one, is a count of points, a whole number of 0 or more.
 #'   Without `w` its elements are counts of points too, whole numbers of 0
-#'   or more (up to 2^53, which doubles count exactly); with `w` they are
-#'   sums of weights, any numbers. It is not modified.
+#'   or more (up to 2^53, which doubles count exactly), and it is no
+#'   matrix of sums of weights; with `w` they are sums of weights, any
+#'   numbers. A count that would pass 2^53 is refused, never rounded. It is
+#'   not modified.
 #' @return A double matrix of `nrow` rows and `ncol` columns, with the
-#'   attribute `left_out`, the number of points in no cell. A grid whose
+#'   attribute `left_out`, the number of points in no cell, and with `w` the
+#'   attribute `weighted`, `TRUE`, which says that it holds sums of weights,
+#'   so that counts of points are not added to it. A grid whose
 #'   matrix would take more than this machine's memory (its physical
 #'   memory, where the system tells it) is refused before anything is
 #'   allocated, with an error that says how many cells and how much memory.
@@ -98,9 +102,14 @@ count_in_cells <- function(dimension, extent, x, y, w = NULL, counts = NULL) {
 #'   [count_in_cells()] gives them and [lapply()] or
 #'   [parallel::clusterApply()] collect them: numeric matrices, at least
 #'   one, all of the first one's rows and columns, whose attribute
-#'   `left_out`, when they have one, is a whole number of 0 or more.
+#'   `left_out`, when they have one, is a whole number of 0 or more. Either
+#'   all are sums of weights (with the attribute `weighted`, as
+#'   `count_in_cells(w = )` gives them) or none is, and then their elements
+#'   are counts of points, whole numbers of 0 or more; a count (or
+#'   `left_out`) that would pass 2^53 is refused, never rounded.
 #' @return A double matrix, the sum of the matrices, with the attribute
-#'   `left_out`, the sum of theirs (0 for a matrix without one).
+#'   `left_out`, the sum of theirs (0 for a matrix without one), and
+#'   `weighted` where they are sums of weights.
 #' @family maps between cells
 #' @export
 #' @examples

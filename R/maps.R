@@ -53,6 +53,10 @@ cell_from_cell <- function(dimension, extent, cell, to) {
 #' to the grid's size, so the coarsest grid is a single cell over the whole
 #' extent. `fact = 1` gives the grid itself.
 #'
+#' A finer grid of more than R's integer maximum of columns or of rows, or
+#' of more than 2^53 cells, which doubles cannot number and no grid
+#' function takes, is refused.
+#'
 #' terra's `aggregate()` and `disagg()` read two factors the other way
 #' round, rows first: `aggregate(r, fact = c(rows, columns))`.
 #'

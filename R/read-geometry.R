@@ -35,6 +35,12 @@ geometry_rings <- function(x, kind, call) {
     x <- sf::st_geometry(x)
   }
   if (inherits(x, "sfc")) {
+    # GEOS, which sf asks which geometries are empty, takes no M; the
+    # coordinates read are x and y alone. sf gives an sfc of Z or M their
+    # ranges.
+    if (!is.null(attr(x, "z_range")) || !is.null(attr(x, "m_range"))) {
+      x <- sf::st_zm(x)
+    }
     kept <- which(!sf::st_is_empty(x))
     if (length(kept) < length(x)) x <- x[kept]
     found <- unique(as.character(sf::st_geometry_type(x)))

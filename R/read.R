@@ -97,7 +97,9 @@ call_args <- function(fun, env, call, caller) {
   names <- names(formals)
   given <- given_args(names, call, caller)
   values <- list()
-  for (name in c(given$named, given$at)) values[name] <- list(env[[name]])
+  for (name in c(given$named, given$at)) {
+    values[name] <- list(unpacked(env[[name]]))
+  }
   held <- values$dimension
   in_dimension <- names[1L] == "dimension" && !is.null(held) &&
     (!is.atomic(held) || is.object(held))
@@ -106,12 +108,20 @@ call_args <- function(fun, env, call, caller) {
   } else {
     list(values = values, labels = NULL, object = NULL)
   }
+  for (name in names(read$values)) {
+    read$values[name] <- list(user_object(read$values[[name]], name, call))
+  }
   # The second of a pair of points may be left out for a table of points,
   # and the extent for a grid in `dimension`.
   kind <- NULL
   for (k in names(point_pairs)) if (all(point_pairs[[k]] %in% names)) kind <- k
   pair <- if (!is.null(kind)) point_pairs[[kind]]
   optional <- c(pair[2L], if (in_dimension) "extent")
+  if (!in_dimension && !is.null(held) && !is.numeric(held) &&
+      isTRUE(names[2L] == "extent") && !"extent" %in% names(values)) {
+    # What is no grid is that, before the extent it would need is missing.
+    abort_input("grid", "object", "dimension", call, object = held)
+  }
   values <- left_out_args(read$values, formals, optional, env, call)
   if (in_dimension && is.object(held)) {
     read_crs(held, values, call)
@@ -127,6 +137,60 @@ call_args <- function(fun, env, call, caller) {
     labels <- c(labels, points$labels)
   }
   list(values = values, labels = labels)
+}
+
+# The kinds of argument of the arguments that take objects of terra and sf,
+# in faults about them; any other is a grid.
+object_kinds <- c(values = "layers", weights = "layers",
+                  polygons = "polygons", lines = "lines", x = "points")
+
+# terra's objects packed to travel between R processes (terra::wrap()),
+# unpacked; the others as they are.
+unpacked <- function(x) {
+  if (inherits(x, c("PackedSpatRaster", "PackedSpatVector"))) {
+    return(terra::unwrap(x))
+  }
+  x
+}
+
+# The object x, given as `argument` (once the arguments after a grid given
+# whole are in their places), as the user means it: an sf object whose
+# geometry column was renamed read by its one column of geometries; the
+# others as they are. A terra object whose C++ object did not travel with
+# it, or an sf object of no single column of geometries, is refused.
+user_object <- function(x, argument, call) {
+  if (!is.object(x)) {
+    return(x)
+  }
+  kind <- object_kinds[argument]
+  if (is.na(kind)) kind <- "grid"
+  if (inherits(x, c("SpatRaster", "SpatVector")) && !terra_alive(x)) {
+    abort_input(kind, "pointer", argument, call, object = x,
+                names = character())
+  }
+  if (inherits(x, "sf")) {
+    column <- attr(x, "sf_column")
+    if (!inherits(.subset2(x, column), "sfc")) {
+      found <- names(x)[vapply(x, inherits, NA, "sfc")]
+      if (length(found) != 1L) {
+        abort_input(kind, "column", argument, call, object = x,
+                    name = column)
+      }
+      attr(x, "sf_column") <- found
+    }
+  }
+  x
+}
+
+# Whether the C++ object of a terra SpatRaster or SpatVector is there: it is
+# lost when the R object is saved and read back, or sent to another R
+# process, which leaves a null pointer in its place.
+terra_alive <- function(x) {
+  p <- attr(x, "pntr")
+  if (is.null(p)) p <- attr(x, "ptr")
+  pointer <- if (is.environment(p)) p[[".pointer"]]
+  typeof(pointer) != "externalptr" ||
+    !identical(pointer, methods::new("externalptr"))
 }
 
 # The arguments of a call as the user gave them, among the function's
@@ -260,6 +324,8 @@ grid_object <- function(x, call, argument = "dimension", extent = TRUE) {
     abort_input("grid", problem, argument, call, object = x, ...)
   }
   if (inherits(x, "SpatRaster")) {
+    # Its names, read through the pointer, are not there either.
+    if (!terra_alive(x)) fault("pointer", names = character())
     return(spatraster_grid(x, fault, extent))
   }
   if (inherits(x, "BasicRaster")) {
@@ -330,6 +396,9 @@ spatraster_public <- function(x, extent = TRUE, dimension = NULL) {
 stars_grid <- function(x, fault) {
   dims <- stars::st_dimensions(x)
   raster <- attr(dims, "raster")
+  if (anyNA(raster$dimensions) || !all(raster$dimensions %in% names(dims))) {
+    fault("dimensions", names = names(dims))
+  }
   if (isTRUE(raster$curvilinear)) fault("irregular")
   if (any(raster$affine != 0)) fault("rotated")
   dx <- dims[[raster$dimensions[1L]]]
@@ -454,13 +523,16 @@ same_crs <- function(a, b, sf = requireNamespace("sf", quietly = TRUE)) {
 
 # A CRS as crs_of() gives it, in a message: its authority's code and name,
 # "EPSG:3857 (WGS 84 / Pseudo-Mercator)", either one where it lacks the
-# other, or else the text it was given as.
+# other, or else its PROJ string, which is one line where WKT is many
+# ("+proj=longlat +datum=WGS84 +no_defs"), or the start of its text, on one
+# line, where PROJ writes none.
 crs_label <- function(crs, sf = requireNamespace("sf", quietly = TRUE)) {
   if (sf) {
     crs <- sf::st_crs(crs)
     code <- if (!is.na(crs$epsg)) paste0("EPSG:", crs$epsg)
     name <- crs$Name
     text <- crs$input
+    proj <- crs$proj4string
   } else {
     d <- terra::crs(crs, describe = TRUE)
     code <- if (!is.na(d$authority) && !is.na(d$code)) {
@@ -468,13 +540,16 @@ crs_label <- function(crs, sf = requireNamespace("sf", quietly = TRUE)) {
     }
     name <- d$name
     text <- crs
+    proj <- tryCatch(terra::crs(crs, proj = TRUE), error = function(e) NULL)
   }
   if (is.null(name) || is.na(name) || name %in% c("", "unknown")) name <- NULL
   if (!is.null(code) && !is.null(name)) {
-    sprintf("%s (%s)", code, name)
-  } else {
-    code %||% name %||% encodeString(strtrim(text, 60L), quote = "\"")
+    return(sprintf("%s (%s)", code, name))
   }
+  if (length(proj) != 1L || is.na(proj) || !nzchar(proj)) {
+    proj <- strtrim(gsub("\\s+", " ", text), 60L)
+  }
+  code %||% name %||% encodeString(trimws(proj), quote = "\"")
 }
 
 # The pairs of arguments that take points, by the kind of their points

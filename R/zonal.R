@@ -35,7 +35,7 @@
 #' | `mode`, `majority` | the value of greatest total coverage, the smallest such value on a tie |
 #' | `minority` | the value of least total coverage, the smallest on a tie |
 #' | `variety` | the number of distinct values |
-#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone, the value written as the shortest decimal that reads back as it (`frac_0.3` and `frac_0.30000000000000004`) |
+#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone (and layer), the value written as the shortest decimal that reads back as it (`frac_0.3` and `frac_0.30000000000000004`) |
 #' | `weighted_frac` | the same with coverage times weight |
 #'
 #' The weighted summaries leave out the cells whose weight is `NA` too. A
@@ -106,7 +106,8 @@
 #' | `exact_extract(r, p, c("min", "max"))` | `zonal_summary(r, p, fun = c("min", "max"))` |
 #' | `exact_extract(r, p, "weighted_mean", weights = w)` | `zonal_summary(r, p, fun = "weighted_mean", weights = w)` |
 #' | `exact_extract(r, p, "quantile", quantiles = q)` | `zonal_summary(r, p, fun = "quantile", quantiles = q)` |
-#' | `exact_extract(r, p, "mean", weights = "area")` | `zonal_summary(r, p, area = TRUE)` |
+#' | `exact_extract(r, p, "weighted_mean", weights = "area")` | `zonal_summary(r, p, area = TRUE)` |
+#' | `exact_extract(r, p, "mean", coverage_area = TRUE)` | `zonal_summary(r, p, area = TRUE)` |
 #' | `exact_extract(r, p)` | `cells_in_polygons(r, p, rule = "fraction")` |
 #'
 #' Where answers differ: exactextractr keeps coverage fractions in single
@@ -115,7 +116,24 @@
 #' of the cells to another; its `quantile` and `median` interpolate between
 #' values, where these give a value of a cell (with equal coverage,
 #' `quantile(type = 1)`); kelbim's ids run from 1 and its cells from 0, and
-#' a feature off the grid has its row here.
+#' a feature off the grid has its row here. exactextractr's `mean` leaves
+#' weights out, `weights = "area"` included: its area-weighted mean is
+#' `"weighted_mean"` with `weights = "area"`, or `"mean"` with
+#' `coverage_area = TRUE`, which `area = TRUE` answers (on the WGS84
+#' ellipsoid, where exactextractr's areas are on a sphere). On a tie,
+#' `mode` and `majority` give the smallest value here, the largest there. A
+#' cell whose weight is `NA` is left out of the weighted summaries here,
+#' where it makes exactextractr's `NaN`. The columns are named as
+#' exactextractr names them, so that code ported from it finds them:
+#' `q05`, `q50` and `q100` for the quantiles (`q` and the whole part of
+#' 100 q, two digits at least), and with several layers a `frac` column
+#' `frac_<value>.<layer>` for every value of any layer and every layer,
+#' value by value.
+#'
+#' exactextractr's habits are refused by name: a summary given by position
+#' (`zonal_summary(r, p, "mean")`, where the third argument is `values`
+#' here), `weights = "area"`, a summary or a quantile named twice, and
+#' `quantiles` or `weights` that no summary asked for uses.
 #'
 #' @inheritParams cell_from_xy
 #' @param cells A table of cells: a data frame (or list) with the columns
@@ -129,8 +147,10 @@
 #' @param rule How polygons hold cells, as in [cells_in_polygons()]:
 #'   `"fraction"` (the default), `"touched"` or `"centre"`.
 #' @param weights The weights of the weighted summaries, in the forms of
-#'   `values`; `NULL` where none is asked for.
-#' @param quantiles The probabilities of `quantile`, from 0 to 1.
+#'   `values`; `NULL` where none is asked for (and refused then).
+#'   exactextractr's `weights = "area"` is `area = TRUE` here.
+#' @param quantiles The probabilities of `quantile`, from 0 to 1, no two
+#'   of which name one column; `NULL` unless `fun` has `"quantile"`.
 #' @param area `FALSE`, or `TRUE` to weigh the coverage by the cells' areas
 #'   (`"planar"` or `"lonlat"` to say which).
 #' @return A data frame with the column `id`, the zone's number (for
@@ -139,8 +159,11 @@
 #'   that an id without a row of the table has no row), then one column per
 #'   summary and layer:
 #'   named `mean` for one layer, `mean.<layer name>` for several (the
-#'   layer's number where it has no name); `quantile` gives `q25` and so on,
-#'   one per probability.
+#'   layer's number where it has no name); `quantile` gives `q05`, `q25` and
+#'   so on, one per probability, named `q` and the whole part of 100 times
+#'   it, two digits at least; `frac` gives `frac_<value>` per value, and
+#'   with several layers `frac_<value>.<layer name>` for every value of any
+#'   layer and every layer, value by value.
 #' @family polygons and lines
 #' @export
 #' @examples
@@ -247,6 +270,11 @@ coverage_columns <- c("fraction", "weights", "coverage_fraction")
 # is the frame of the exported function, which closes the SpatRasters read
 # in windows when it returns.
 read_zonal <- function(args, object, call, frame) {
+  if (is.object(args$values) || is.object(args$weights)) {
+    # A bad grid says so before a raster is compared with it: a block of
+    # one cell gives the grid itself.
+    invoke(aggregate_grid_, list(args$dimension, args$extent, 1L), call)
+  }
   grid <- if (is.list(args$dimension)) args$dimension else {
     list(dimension = args$dimension, extent = args$extent)
   }
@@ -331,6 +359,16 @@ layers_of <- function(x, argument, grid, call, frame) {
   # stars: the array of its one attribute, x and y first, which the native
   # reader takes in place as stars lays it out; several attributes, each of
   # x and y alone, are a layer each, read in windows.
+  if (inherits(x, "stars_proxy")) {
+    abort_input("layers", "proxy", argument, call, object = x)
+  }
+  dims <- names(dim(x))
+  xy <- attr(stars::st_dimensions(x), "raster")$dimensions
+  if (!identical(dims[1:2], xy)) {
+    abort_input("layers", "order", argument, call, object = x,
+                names = dims, other = paste(encodeString(xy, quote = "\""),
+                                            collapse = " and "))
+  }
   arrays <- lapply(unclass(x), function(a) if (is.object(a)) unclass(a) else a)
   if (length(arrays) == 1L) {
     return(structure(arrays, class = "kelbim_stars"))

@@ -11,11 +11,16 @@ add_counts(counts)
 \code{\link[=count_in_cells]{count_in_cells()}} gives them and \code{\link[=lapply]{lapply()}} or
 \code{\link[parallel:clusterApply]{parallel::clusterApply()}} collect them: numeric matrices, at least
 one, all of the first one's rows and columns, whose attribute
-\code{left_out}, when they have one, is a whole number of 0 or more.}
+\code{left_out}, when they have one, is a whole number of 0 or more. Either
+all are sums of weights (with the attribute \code{weighted}, as
+\code{count_in_cells(w = )} gives them) or none is, and then their elements
+are counts of points, whole numbers of 0 or more; a count (or
+\code{left_out}) that would pass 2^53 is refused, never rounded.}
 }
 \value{
 A double matrix, the sum of the matrices, with the attribute
-\code{left_out}, the sum of theirs (0 for a matrix without one).
+\code{left_out}, the sum of theirs (0 for a matrix without one), and
+\code{weighted} where they are sums of weights.
 }
 \description{
 The sum of matrices of counts of one grid, as \code{\link[=count_in_cells]{count_in_cells()}} gives

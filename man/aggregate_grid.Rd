@@ -41,6 +41,10 @@ extent stays as it is, to the bit. A factor larger than the grid is cut
 to the grid's size, so the coarsest grid is a single cell over the whole
 extent. \code{fact = 1} gives the grid itself.
 
+A finer grid of more than R's integer maximum of columns or of rows, or
+of more than 2^53 cells, which doubles cannot number and no grid
+function takes, is refused.
+
 terra's \code{aggregate()} and \code{disagg()} read two factors the other way
 round, rows first: \code{aggregate(r, fact = c(rows, columns))}.
 }

@@ -30,12 +30,16 @@ same grid that \code{count_in_cells()} gave, to add the points to: a numeric
 matrix of \code{nrow} rows and \code{ncol} columns, whose attribute \code{left_out},
 when it has one, is a count of points, a whole number of 0 or more.
 Without \code{w} its elements are counts of points too, whole numbers of 0
-or more (up to 2^53, which doubles count exactly); with \code{w} they are
-sums of weights, any numbers. It is not modified.}
+or more (up to 2^53, which doubles count exactly), and it is no
+matrix of sums of weights; with \code{w} they are sums of weights, any
+numbers. A count that would pass 2^53 is refused, never rounded. It is
+not modified.}
 }
 \value{
 A double matrix of \code{nrow} rows and \code{ncol} columns, with the
-attribute \code{left_out}, the number of points in no cell. A grid whose
+attribute \code{left_out}, the number of points in no cell, and with \code{w} the
+attribute \code{weighted}, \code{TRUE}, which says that it holds sums of weights,
+so that counts of points are not added to it. A grid whose
 matrix would take more than this machine's memory (its physical
 memory, where the system tells it) is refused before anything is
 allocated, with an error that says how many cells and how much memory.

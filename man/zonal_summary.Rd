@@ -48,9 +48,11 @@ those of the raster given as the grid.}
 \code{"fraction"} (the default), \code{"touched"} or \code{"centre"}.}
 
 \item{weights}{The weights of the weighted summaries, in the forms of
-\code{values}; \code{NULL} where none is asked for.}
+\code{values}; \code{NULL} where none is asked for (and refused then).
+exactextractr's \code{weights = "area"} is \code{area = TRUE} here.}
 
-\item{quantiles}{The probabilities of \code{quantile}, from 0 to 1.}
+\item{quantiles}{The probabilities of \code{quantile}, from 0 to 1, no two
+of which name one column; \code{NULL} unless \code{fun} has \code{"quantile"}.}
 
 \item{area}{\code{FALSE}, or \code{TRUE} to weigh the coverage by the cells' areas
 (\code{"planar"} or \code{"lonlat"} to say which).}
@@ -67,8 +69,11 @@ A data frame with the column \code{id}, the zone's number (for
 that an id without a row of the table has no row), then one column per
 summary and layer:
 named \code{mean} for one layer, \verb{mean.<layer name>} for several (the
-layer's number where it has no name); \code{quantile} gives \code{q25} and so on,
-one per probability.
+layer's number where it has no name); \code{quantile} gives \code{q05}, \code{q25} and
+so on, one per probability, named \code{q} and the whole part of 100 times
+it, two digits at least; \code{frac} gives \verb{frac_<value>} per value, and
+with several layers \verb{frac_<value>.<layer name>} for every value of any
+layer and every layer, value by value.
 }
 \description{
 Summaries of the values of a grid's cells per zone: per feature of
@@ -105,7 +110,7 @@ over the cells whose value is not \code{NA} (nor \code{NaN}):\tabular{ll}{
    \code{mode}, \code{majority} \tab the value of greatest total coverage, the smallest such value on a tie \cr
    \code{minority} \tab the value of least total coverage, the smallest on a tie \cr
    \code{variety} \tab the number of distinct values \cr
-   \code{frac} \tab each distinct value's total coverage over the total coverage: a column \verb{frac_<value>} per value met in any zone, the value written as the shortest decimal that reads back as it (\code{frac_0.3} and \code{frac_0.30000000000000004}) \cr
+   \code{frac} \tab each distinct value's total coverage over the total coverage: a column \verb{frac_<value>} per value met in any zone (and layer), the value written as the shortest decimal that reads back as it (\code{frac_0.3} and \code{frac_0.30000000000000004}) \cr
    \code{weighted_frac} \tab the same with coverage times weight \cr
 }
 
@@ -183,7 +188,8 @@ found apart (\code{exact_extract(r, polygons)} without \code{fun} corresponds to
    \code{exact_extract(r, p, c("min", "max"))} \tab \code{zonal_summary(r, p, fun = c("min", "max"))} \cr
    \code{exact_extract(r, p, "weighted_mean", weights = w)} \tab \code{zonal_summary(r, p, fun = "weighted_mean", weights = w)} \cr
    \code{exact_extract(r, p, "quantile", quantiles = q)} \tab \code{zonal_summary(r, p, fun = "quantile", quantiles = q)} \cr
-   \code{exact_extract(r, p, "mean", weights = "area")} \tab \code{zonal_summary(r, p, area = TRUE)} \cr
+   \code{exact_extract(r, p, "weighted_mean", weights = "area")} \tab \code{zonal_summary(r, p, area = TRUE)} \cr
+   \code{exact_extract(r, p, "mean", coverage_area = TRUE)} \tab \code{zonal_summary(r, p, area = TRUE)} \cr
    \code{exact_extract(r, p)} \tab \code{cells_in_polygons(r, p, rule = "fraction")} \cr
 }
 
@@ -194,7 +200,24 @@ sums and means differ from these in the last digits, and from one order
 of the cells to another; its \code{quantile} and \code{median} interpolate between
 values, where these give a value of a cell (with equal coverage,
 \code{quantile(type = 1)}); kelbim's ids run from 1 and its cells from 0, and
-a feature off the grid has its row here.
+a feature off the grid has its row here. exactextractr's \code{mean} leaves
+weights out, \code{weights = "area"} included: its area-weighted mean is
+\code{"weighted_mean"} with \code{weights = "area"}, or \code{"mean"} with
+\code{coverage_area = TRUE}, which \code{area = TRUE} answers (on the WGS84
+ellipsoid, where exactextractr's areas are on a sphere). On a tie,
+\code{mode} and \code{majority} give the smallest value here, the largest there. A
+cell whose weight is \code{NA} is left out of the weighted summaries here,
+where it makes exactextractr's \code{NaN}. The columns are named as
+exactextractr names them, so that code ported from it finds them:
+\code{q05}, \code{q50} and \code{q100} for the quantiles (\code{q} and the whole part of
+100 q, two digits at least), and with several layers a \code{frac} column
+\verb{frac_<value>.<layer>} for every value of any layer and every layer,
+value by value.
+
+exactextractr's habits are refused by name: a summary given by position
+(\code{zonal_summary(r, p, "mean")}, where the third argument is \code{values}
+here), \code{weights = "area"}, a summary or a quantile named twice, and
+\code{quantiles} or \code{weights} that no summary asked for uses.
 }
 
 \examples{

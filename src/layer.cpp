@@ -292,6 +292,8 @@ SEXP called(const R_CallMethodDef *r, SEXP formals, int n, SEXP env) {
   const bool gridded = role[0] == Role::dimension;
   const bool object = gridded && OBJECT(values[0]);
   if (!object && !plain(values[0])) return nullptr;
+  // A SpatRaster packed to travel (terra::wrap()) is R's to unpack.
+  if (object && Rf_inherits(values[0], "PackedSpatRaster")) return nullptr;
   const bool grid_in_dimension =
       gridded && (object || TYPEOF(values[0]) == VECSXP);
   // A grid in `dimension` stands for the extent too: the arguments given by

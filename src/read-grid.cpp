@@ -138,11 +138,17 @@ bool read_finer(const Grid &grid, int columns, int rows, const char *argument,
                 Fault *fault) {
   const double ncol = static_cast<double>(grid.ncol) * columns;
   const double nrow = static_cast<double>(grid.nrow) * rows;
-  if (ncol <= int_max && nrow <= int_max) return true;
-  return fail<Kind::fact, Problem::grid>(fault, argument, R_NilValue)
-      .value(ncol > int_max ? ncol : nrow)
-      .limit(int_max)
-      .other(ncol > int_max ? "columns" : "rows");
+  if (ncol > int_max || nrow > int_max) {
+    return fail<Kind::fact, Problem::grid>(fault, argument, R_NilValue)
+        .value(ncol > int_max ? ncol : nrow)
+        .limit(int_max)
+        .other(ncol > int_max ? "columns" : "rows");
+  }
+  // A grid whose cells doubles cannot number is one no function takes.
+  return ncol * nrow <= countable_cells ||
+         fail<Kind::fact, Problem::cells>(fault, argument, R_NilValue)
+             .value(ncol)
+             .limit(nrow);
 }
 
 bool read_region(SEXP region, const char *argument, Grid *r, Fault *fault) {

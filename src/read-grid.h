@@ -59,7 +59,7 @@ bool read_borders(const Grid &grid, Fault *fault);
 bool read_latitudes(const Grid &grid, Fault *fault);
 
 // A grid that `columns` and `rows` cells in each of grid's cells make: at
-// most R's integer maximum of columns and of rows.
+// most R's integer maximum of columns and of rows, and at most 2^53 cells.
 bool read_finer(const Grid &grid, int columns, int rows, const char *argument,
                 Fault *fault);
 

@@ -32,6 +32,24 @@ bool left_out_of(SEXP m, const char *argument, double element, double *left,
              .value(*left);
 }
 
+// Whether the matrix m holds sums of weights, as count_in_cells() marks
+// them: its attribute `weighted` is TRUE.
+bool sums_of_weights(SEXP m) {
+  const SEXP mark = Rf_getAttrib(m, Rf_install("weighted"));
+  return TYPEOF(mark) == LGLSXP && XLENGTH(mark) == 1 &&
+         LOGICAL(mark)[0] == 1;
+}
+
+// The first element of v that is no count of points, NA included, or -1.
+R_xlen_t first_not_count(const Values &v) {
+  return with_values(v, [&](auto c) {
+    for (R_xlen_t i = 0; i < v.length; i++) {
+      if (!point_count(c[i])) return i;
+    }
+    return static_cast<R_xlen_t>(-1);
+  });
+}
+
 } // namespace
 
 extern "C" {
@@ -125,21 +143,18 @@ bool read_counts(SEXP counts, const char *argument, const Grid &grid,
   }
   *values = values_of(counts);
   if (sums) return true;
-  // The first element that is no count, NA included, or -1.
-  const R_xlen_t n = values->length;
-  const R_xlen_t bad = with_values(*values, [&](auto c) {
-    for (R_xlen_t i = 0; i < n; i++) {
-      if (!point_count(c[i])) return i;
-    }
-    return static_cast<R_xlen_t>(-1);
-  });
+  if (sums_of_weights(counts)) {
+    return fail<K, Problem::weighted>(fault, argument, counts);
+  }
+  const R_xlen_t bad = first_not_count(*values);
   return bad < 0 || fail<K, Problem::count>(fault, argument, counts)
                         .element(static_cast<double>(bad + 1))
                         .value(value_at(*values, bad));
 }
 
 bool read_count_list(SEXP counts, const char *argument, R_xlen_t *nrow,
-                     R_xlen_t *ncol, double *left_out, Fault *fault) {
+                     R_xlen_t *ncol, double *left_out, bool *weighted,
+                     Fault *fault) {
   constexpr Kind K = Kind::counts;
   if (!plain_list(counts)) {
     return fail<K, Problem::list>(fault, argument, counts);
@@ -166,6 +181,26 @@ bool read_count_list(SEXP counts, const char *argument, R_xlen_t *nrow,
     if (!left_out_of<Problem::item_left, Problem::item_count>(
             m, argument, element, &left, fault)) {
       return false;
+    }
+    // Counts of points and sums of weights add up to nothing.
+    const bool sums = sums_of_weights(m);
+    if (k == 0) {
+      *weighted = sums;
+    } else if (sums != *weighted) {
+      const char *kinds[] = {"counts of points", "sums of weights"};
+      return fail<K, Problem::mixed>(fault, argument, m)
+          .element(element)
+          .other(kinds[sums])
+          .name(kinds[*weighted]);
+    }
+    const R_xlen_t bad = sums ? -1 : first_not_count(values_of(m));
+    if (bad >= 0) {
+      return fail<K, Problem::item_whole>(fault, argument, m)
+          .element(element)
+          .value(value_at(values_of(m), bad));
+    }
+    if (left > countable_cells - *left_out) {
+      return fail<K, Problem::exact>(fault, argument, m).other("`left_out`");
     }
     *left_out += left;
   }

@@ -36,18 +36,22 @@ bool read_weights(SEXP w, const char *argument, R_xlen_t points,
 // nrow rows and ncol columns, read where it lies, whose attribute left_out,
 // when it has one, is a count of points, a whole number from 0 to 2^53,
 // left in *left_out (0 when it has none). Unless `sums` (counts of weighted
-// points, which may be any numbers), every element is such a count too.
+// points, which may be any numbers), every element is such a count too, and
+// the matrix is no sums of weights (its attribute `weighted` TRUE, as
+// count_in_cells_ marks them).
 bool read_counts(SEXP counts, const char *argument, const Grid &grid,
                  bool sums, Values *values, double *left_out, bool *given,
                  Fault *fault);
 
 // A list of matrices of counts, as read_counts reads one, to be added: at
 // least one, each of the first one's rows and columns, whose dimensions are
-// left in *nrow and *ncol, and the sum of their left_out in *left_out. Their
-// elements may be any numbers, weighted sums included; each is read where
-// it lies by values_of_counts.
+// left in *nrow and *ncol, and the sum of their left_out, at most 2^53, in
+// *left_out. Either all are sums of weights (*weighted), whose elements may
+// be any numbers, or none is, and their elements are counts of points; each
+// is read where it lies by values_of_counts.
 bool read_count_list(SEXP counts, const char *argument, R_xlen_t *nrow,
-                     R_xlen_t *ncol, double *left_out, Fault *fault);
+                     R_xlen_t *ncol, double *left_out, bool *weighted,
+                     Fault *fault);
 
 // The numbers of a matrix of counts that read_count_list has read.
 Values values_of_counts(SEXP matrix);

@@ -75,6 +75,15 @@ bool read_funs(SEXP fun, const char *argument, Funs *out, Fault *fault) {
           .name(s == NA_STRING ? "NA" : CHAR(s))
           .choices(fun_names, n_funs);
     }
+    // Two columns of one name are none that code can find.
+    for (R_xlen_t k = 0; k < i; k++) {
+      if (fun_index(STRING_ELT(fun, k)) == f) {
+        return fail<K, Problem::twice>(fault, argument, fun)
+            .element(static_cast<double>(i + 1))
+            .value(static_cast<double>(k + 1))
+            .name(fun_names[f]);
+      }
+    }
     out->weighted = out->weighted || f == fun_weighted_sum ||
                     f == fun_weighted_mean || f == fun_weighted_frac;
     out->quantile = out->quantile || f == fun_quantile;
@@ -95,6 +104,7 @@ bool read_quantiles(SEXP q, const char *argument, bool needed, Values *out,
   if (q == R_NilValue) {
     return !needed || fail<K, Problem::missing>(fault, argument, q);
   }
+  if (!needed) return fail<K, Problem::unused>(fault, argument, q);
   if (!numbers<K>(q, argument, fault)) return false;
   *out = values_of(q);
   if (out->length == 0) {
@@ -107,8 +117,22 @@ bool read_quantiles(SEXP q, const char *argument, bool needed, Values *out,
           .element(static_cast<double>(i + 1))
           .value(v);
     }
+    for (R_xlen_t k = 0; k < i; k++) {
+      if (quantile_percent(value_at(*out, k)) == quantile_percent(v)) {
+        return fail<K, Problem::twice>(fault, argument, q)
+            .element(static_cast<double>(i + 1))
+            .value(value_at(*out, k))
+            .limit(v);
+      }
+    }
   }
   return true;
+}
+
+int quantile_percent(double q) { return static_cast<int>(q * 100); }
+
+void quantile_label(double q, char *buffer, size_t size) {
+  snprintf(buffer, size, "q%02d", quantile_percent(q));
 }
 
 bool read_layers(SEXP x, const char *argument, const Grid &grid, bool needed,
@@ -120,6 +144,19 @@ bool read_layers(SEXP x, const char *argument, const Grid &grid, bool needed,
   if (!*given) {
     return !needed || fail<K, Problem::missing>(fault, argument, x);
   }
+  // exact_extract()'s summary given by position, or its weights of areas.
+  if (TYPEOF(x) == STRSXP && XLENGTH(x) == 1 &&
+      STRING_ELT(x, 0) != NA_STRING) {
+    const SEXP s = STRING_ELT(x, 0);
+    if (layers > 0 && strcmp(CHAR(s), "area") == 0) {
+      return fail<K, Problem::area>(fault, argument, x);
+    }
+    if (fun_index(s) >= 0) {
+      return fail<K, Problem::summary>(fault, argument, x).name(CHAR(s));
+    }
+  }
+  // Weights that no summary asked for weighs with.
+  if (!needed) return fail<K, Problem::unused>(fault, argument, x);
   if (TYPEOF(x) == CLOSXP) {
     // A reader that R's side made of a raster: its layers' names.
     const SEXP names = Rf_getAttrib(x, Rf_install("layers"));

@@ -30,16 +30,23 @@ struct Funs {
 };
 
 // fun: a character vector of one or more names of summaries, each one of
-// those in read-zonal.cpp.
+// those in read-zonal.cpp, none twice.
 bool read_funs(SEXP fun, const char *argument, Funs *out, Fault *fault);
 
 // Summary i of those read, and the name of a summary.
 Fun fun_at(const Funs &funs, int i);
 const char *fun_name(Fun f);
 
-// quantiles: NULL, unless `needed`, or one or more numbers from 0 to 1.
+// quantiles: NULL, unless `needed`, and else one or more numbers from 0
+// to 1, no two of which name one column (quantile_label()).
 bool read_quantiles(SEXP q, const char *argument, bool needed, Values *out,
                     Fault *fault);
+
+// The column of quantile q, named as exactextractr names it: "q" and the
+// whole part of 100 q (as doubles compute it), two digits at least: q05,
+// q50, q100.
+int quantile_percent(double q);
+void quantile_label(double q, char *buffer, size_t size);
 
 // Values of a grid's cells in one or more layers, where they lie: layer j's
 // value of cell k is element j * cells + k, read as a double. Or, where R's
@@ -59,7 +66,10 @@ struct Layers {
 // the grid's rows and columns where one of them is 1, a list of class
 // "kelbim_stars" holding a numeric array whose first two dimensions are
 // the grid's columns and rows (as stars holds it), or a reader that R's
-// side made; NULL leaves *given false, and is refused when `needed`. `layers`, when above 0, is how many layers
+// side made; NULL leaves *given false, and is refused when `needed`, and
+// anything else is refused when not (weights that no summary weighs
+// with). The name of a summary, or "area" for weights, is refused in the
+// words of exact_extract()'s arguments. `layers`, when above 0, is how many layers
 // weights must have besides 1.
 bool read_layers(SEXP x, const char *argument, const Grid &grid, bool needed,
                  int layers, Layers *out, bool *given, Fault *fault);

@@ -1044,7 +1044,7 @@ SEXP new_columns(Summaries *s, R_xlen_t zones, const Layers &l) {
     cols[k].out = REAL(col);
     char label[64];
     if (cols[k].fun == fun_quantile) {
-      snprintf(label, sizeof label, "q%.15g", cols[k].q * 100);
+      quantile_label(cols[k].q, label, sizeof label);
     } else {
       snprintf(label, sizeof label, "%s", fun_name(cols[k].fun));
     }
@@ -1066,14 +1066,27 @@ SEXP new_columns(Summaries *s, R_xlen_t zones, const Layers &l) {
 SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
                R_xlen_t zones) {
   const std::vector<Share> &shares = s.shares();
-  // The values of each frac set, in order.
-  std::vector<std::vector<Number>> values(s.frac_sets().size());
-  for (const Share &sh : shares) values[sh.column].push_back({sh.value});
+  // The layers of one frac summary share their values, as exactextractr
+  // gives them: a column for every value of any layer, for every layer,
+  // value by value. `lead[set]` is the first set of set's summary, whose
+  // `values` hold them all, in order.
+  const std::vector<Column> &sets = s.frac_sets();
+  std::vector<size_t> lead(sets.size());
+  for (const Part &part : s.plan()) {
+    for (size_t set = part.first; part.frac && set < part.first + part.count;
+         set++) {
+      lead[set] = part.first;
+    }
+  }
+  std::vector<std::vector<Number>> values(sets.size());
+  for (const Share &sh : shares) values[lead[sh.column]].push_back({sh.value});
   R_xlen_t extra = 0;
   for (std::vector<Number> &v : values) {
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
-    extra += static_cast<R_xlen_t>(v.size());
+  }
+  for (size_t set = 0; set < sets.size(); set++) {
+    extra += static_cast<R_xlen_t>(values[lead[set]].size());
   }
   const R_xlen_t n = XLENGTH(made) + extra;
   SEXP out = Rf_protect(Rf_allocVector(VECSXP, n));
@@ -1082,8 +1095,10 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
   SEXP made_names = Rf_getAttrib(made, R_NamesSymbol);
   SET_VECTOR_ELT(out, 0, VECTOR_ELT(made, 0));
   SET_STRING_ELT(names, 0, STRING_ELT(made_names, 0));
-  // Where each frac set's first column lies.
-  std::vector<Place> first(values.size());
+  // Where each frac set's column of its summary's first value lies; the
+  // column of the summary's value i is `stride` columns on per value.
+  std::vector<Place> first(sets.size());
+  std::vector<R_xlen_t> stride(sets.size());
   R_xlen_t next = 1;
   char layer[512];
   for (const Part &part : s.plan()) {
@@ -1095,11 +1110,15 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
       }
       continue;
     }
+    const R_xlen_t count = static_cast<R_xlen_t>(part.count);
     for (size_t set = part.first; set < part.first + part.count; set++) {
-      const Column &c = s.frac_sets()[set];
-      layer_name(l, c.layer, layer, sizeof layer);
-      first[set] = {next};
-      for (Number v : values[set]) {
+      first[set] = {next + static_cast<R_xlen_t>(set - part.first)};
+      stride[set] = count;
+    }
+    for (Number v : values[part.first]) {
+      for (size_t set = part.first; set < part.first + part.count;
+           set++, next++) {
+        const Column &c = sets[set];
         SEXP col = Rf_allocVector(REALSXP, zones);
         SET_VECTOR_ELT(out, next, col);
         double *p = REAL(col);
@@ -1108,18 +1127,18 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
         }
         Rf_setAttrib(col, Rf_install("value"), Rf_ScalarReal(v.v));
         if (l.count > 1) {
+          layer_name(l, c.layer, layer, sizeof layer);
           Rf_setAttrib(col, Rf_install("layer"), Rf_mkString(layer));
         }
         SET_STRING_ELT(names, next, Rf_mkChar(fun_name(c.fun)));
-        next++;
       }
     }
   }
   for (const Share &sh : shares) {
-    const std::vector<Number> &v = values[sh.column];
-    const R_xlen_t k = first[sh.column].i +
-                       (std::lower_bound(v.begin(), v.end(), Number{sh.value}) -
-                        v.begin());
+    const std::vector<Number> &v = values[lead[sh.column]];
+    const R_xlen_t i =
+        std::lower_bound(v.begin(), v.end(), Number{sh.value}) - v.begin();
+    const R_xlen_t k = first[sh.column].i + i * stride[sh.column];
     REAL(VECTOR_ELT(out, k))[sh.zone] = sh.share;
   }
   // Frac columns are named by their values as R writes them, which R's

@@ -31,7 +31,8 @@ tabulated <- function(g, x, y, w = NULL) {
     sums
   }
   m <- matrix(as.double(counts), g$dimension[2], g$dimension[1], byrow = TRUE)
-  structure(m, left_out = as.double(sum(is.na(cells))))
+  structure(m, left_out = as.double(sum(is.na(cells))),
+            weighted = if (!is.null(w)) TRUE)
 }
 
 test_that("the count is tabulate() of cell_from_xy(), in rows from the top", {
@@ -91,7 +92,8 @@ test_that("1 x 1, one row, one column, no points, weights and NA weights", {
     rows <- strsplit(strsplit(case$want, " | ", fixed = TRUE)[[1]], " ")
     values <- suppressWarnings(as.double(unlist(rows)))
     want <- structure(matrix(values, case$dimension[[1]][2], byrow = TRUE),
-                      left_out = case$left_out)
+                      left_out = case$left_out,
+                      weighted = if (!is.null(case$w[[1]])) TRUE)
     if (!identical(got, want)) {
       problems <- c(problems, sprintf("case %d: got %s, left out %s", k,
                                       show_rows(got), attr(got, "left_out")))
@@ -259,7 +261,7 @@ test_that("counts that count no points are refused, weighted sums are not", {
     list(call = quote(count_in_cells(d, e, c(1, 9), 1, w = c(0.25, 1),
                                      counts = sums)),
          value = structure(matrix(c(0, -1.5, 0, 0, 0, 1.25, NA, 0, 0, 0, 0, 0),
-                                  3), left_out = 4)),
+                                  3), left_out = 4, weighted = TRUE)),
     # Counts in integers, the largest a double counts exactly among them.
     list(call = quote(count_in_cells(d, e, 1, 1, counts = matrix(2L, 3, 4))),
          value = structure(matrix(c(2, 2, 2, 2, 2, 3, 2, 2, 2, 2, 2, 2), 3),
@@ -289,7 +291,8 @@ test_that("counts added with add_counts() are one call's, left_out too", {
     # to `+` over the shares' matrices in turn.
     want <- if (weighted) {
       structure(Reduce(`+`, lapply(parts, c)), dim = dim(parts[[1]]),
-                left_out = sum(vapply(parts, attr, 0, "left_out")))
+                left_out = sum(vapply(parts, attr, 0, "left_out")),
+                weighted = TRUE)
     } else {
       count_in_cells(g, p$x, p$y)
     }

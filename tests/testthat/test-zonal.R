@@ -31,14 +31,14 @@ test_that("each summary is its definition, on a table worked by hand", {
   ids <- c(1L, 2L, 4L)
   for (f in names(cases)) {
     got <- summarise_cells(row4, ext4, table4, values4, fun = f,
-                           weights = weights4)
+                           weights = if (startsWith(f, "weighted")) weights4)
     expect_identical(got, data.frame(id = ids, x = cases[[f]][ids],
                                      row.names = NULL) |>
                        stats::setNames(c("id", f)), label = f)
   }
   q <- summarise_cells(row4, ext4, table4, values4, fun = "quantile",
                        quantiles = c(0, 0.75, 1))
-  expect_identical(q, data.frame(id = ids, q0 = c(1, NA, 1),
+  expect_identical(q, data.frame(id = ids, q00 = c(1, NA, 1),
                                  q75 = c(3, NA, 1),
                                  q100 = c(3, NA, 1)))
   frac <- summarise_cells(row4, ext4, table4, values4,
@@ -303,8 +303,9 @@ test_that("summaries are the same bits whatever the order of cells and features"
                                                 args[-2], weights = list(wr))),
                      one)
     a <- do.call(summarise_cells, c(list(d, e, cells, v[, "a"]), args))
+    # Each layer has a frac column for every value of any layer.
     expect_identical(unname(a[-1]),
-                     unname(one[grep("\\.a$", names(one))]))
+                     unname(one[paste0(names(a)[-1], ".a")]))
   }
 })
 

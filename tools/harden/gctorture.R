@@ -212,6 +212,14 @@ cases <- alist(
   add_counts(list(count_in_cells(c(4, 3), c(0, 4, 0, 3), 1, 1),
                   count_in_cells(c(4, 3), c(0, 4, 0, 3), 9, 9))),
   tryCatch(add_counts(list()), error = conditionMessage),
+  # Sums of weights, marked, beside counts; counts past 2^53.
+  .Call("add_counts_", list(count_in_cells(c(4, 3), c(0, 4, 0, 3), 1, 1,
+                                           w = 2), matrix(0, 3, 4)),
+        PACKAGE = "kelbim"),
+  .Call("add_counts_", list(matrix(2^53, 3, 4), matrix(1, 3, 4)),
+        PACKAGE = "kelbim"),
+  .Call("count_in_cells_", c(4L, 3L), c(0, 4, 0, 3), c(1, 1), 1, NULL,
+        matrix(2^53 - 1, 3, 4), NULL, PACKAGE = "kelbim"),
   # Tiles of a grid, and their faults.
   .Call("tile_windows_", c(1000L, 700L), c(30, 20), 2L, PACKAGE = "kelbim"),
   .Call("tile_windows_", c(4L, 3L), 0, 0, PACKAGE = "kelbim"),
@@ -285,6 +293,17 @@ cases <- alist(
   .Call("zonal_summary_", c(4L, 3L), c(0, 4, 0, 3),
         list(c(0, 2, 0), c(0, 0, 2), c(0L, 3L), 1L, FALSE), 1:12, "none",
         "fraction", NULL, NULL, FALSE, PACKAGE = "kelbim"),
+  # The frac columns of two layers, exactextractr's quantile names, and
+  # exact_extract()'s habits refused.
+  .Call("summarise_cells_", c(4L, 3L), c(0, 4, 0, 3),
+        list(c(2, 1, 2), c(0, 5, 11), NULL), cbind(a = 1:12, b = 12:1),
+        c("frac", "quantile"), NULL, c(0.05, 0.29), FALSE, PACKAGE = "kelbim"),
+  .Call("summarise_cells_", c(4L, 3L), c(0, 4, 0, 3),
+        list(1, 0, NULL), "mean", "mean", NULL, NULL, FALSE,
+        PACKAGE = "kelbim"),
+  .Call("summarise_cells_", c(4L, 3L), c(0, 4, 0, 3),
+        list(1, 0, NULL), 1:12, c("mean", "mean"), 1:12, 0.5, FALSE,
+        PACKAGE = "kelbim"),
   .Call("summarise_cells_", c(4L, 3L), c(0, 4, 0, 3),
         list(c(2, 1, 2), c(0, 5, 11), c(0.5, 1, 0.25)), c(1e300, 1:10, -1e300),
         c("count", "sum", "variance", "quantile", "weighted_frac"),

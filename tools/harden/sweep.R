@@ -231,13 +231,13 @@ call_routine <- function(routine, args) {
 # kelbim_fault) that R's side turns into a kelbim_error with a whole message;
 # a table of cells or a zonal summary, each column an integer or double;
 # a fresh double vector without attributes but the dimensions, dimnames or
-# names of its result, or left_out; or a grid, list(dimension, extent), of
-# two such named doubles; the same when called again. It never raises, but
-# for a wrong number of arguments.
+# names of its result, or left_out and weighted; or a grid, list(dimension,
+# extent), of two such named doubles; the same when called again. It never
+# raises, but for a wrong number of arguments.
 report_fields <- c("kind", "problem", "argument", "other", "name", "element",
                    "value", "limit", "object", "choices", "bytes", "memory")
-result_attributes <- c("dim", "dimnames", "names", "left_out", "id",
-                       "fraction")
+result_attributes <- c("dim", "dimnames", "names", "left_out", "weighted",
+                       "id", "fraction")
 fault_problem <- function(v) {
   if (!identical(names(unclass(v)), report_fields)) {
     return(paste("gave a fault report with the fields",
