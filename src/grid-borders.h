@@ -79,6 +79,15 @@ inline double border_below(const Borders &l, double b) {
 // lies within on_border of a cell of b. A b beyond the reach of the borders,
 // whose nearest border the search cannot find, stays where it is.
 inline double on_line(const Borders &l, double b) {
+  // Most coordinates lie far from every border, as their place among the
+  // borders in cells, t, shows without the search: t is off b's by the
+  // rounding of two operations, and the borders off theirs by two more,
+  // each below 2^-52 of t or of the origin in cells, which the slack of
+  // 1e-15 of them (some 9 units) covers.
+  const double t = (b - l.origin) / l.step;
+  const double slack =
+      rounded(1e-15 * (fabs(t) + fabs(l.origin) / l.step + 1));
+  if (fabs(t - floor(t + 0.5)) > on_border + slack) return b;
   const double k = border_below(l, b);
   const double below = border(l, k);
   const double above = border(l, k + 1);

@@ -28,6 +28,7 @@ test_that("polygons of a grid's own cells give each cell once, whole, with its o
     list("stars", c(7, 5), c(0.1, 0.8, 0.3, 0.8)),
     list("terra", c(7, 7), c(49.2, 50.6, -12, -12 + 7 / 12)),
     list("terra", c(9, 3), c(-23.3, -23.21, -11.4, -11.37)),
+    list("terra", c(6, 4), c(712345.67, 712345.73, 4987654.3, 4987654.34)),
     list("st_make_grid", c(8, 7), c(-1.8, -1.72, 10, 11.4)),
     list("st_make_grid", c(3, 5), c(-17.1, -16.5, -4.7, -3.2))
   )
