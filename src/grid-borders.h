@@ -82,8 +82,8 @@ inline double on_line(const Borders &l, double b) {
   // Most coordinates lie far from every border, as their place among the
   // borders in cells, t, shows without the search: t is off b's by the
   // rounding of two operations, and the borders off theirs by two more,
-  // each below 2^-52 of t or of the origin in cells, which the slack of
-  // 1e-15 of them (some 9 units) covers.
+  // each at most 2^-53 of t or of the origin and t in cells, which the
+  // slack of 1e-15 of them (9 times 2^-53) covers.
   const double t = (b - l.origin) / l.step;
   const double slack =
       rounded(1e-15 * (fabs(t) + fabs(l.origin) / l.step + 1));
