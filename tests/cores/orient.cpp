@@ -80,15 +80,15 @@ bool agrees(double ax, double ay, double bx, double by, double cx, double cy) {
     if (!isfinite(v)) return true; // built by overflow: outside the promise
   }
   const int want = exact.sign(ax, ay, bx, by, cx, cy);
-  bool moderate = true;
-  for (double v : all) moderate = moderate && is_moderate(v);
+  bool in_range = true;
+  for (double v : all) in_range = in_range && is_moderate(v);
   // The filter's own test of the range must be the range's.
   bool filter = true;
-  for (double v : all) filter = filter && ::moderate(v);
-  bool ok = filter == moderate && orient(ax, ay, bx, by, cx, cy) == want;
+  for (double v : all) filter = filter && moderate(v);
+  bool ok = filter == in_range && orient(ax, ay, bx, by, cx, cy) == want;
   // Far or tiny coordinates go to the wide path, which is orient() then;
   // moderate ones to the filter, and to the exact and wide paths too.
-  if (moderate) {
+  if (in_range) {
     ok = ok && orient(bx, by, ax, ay, cx, cy) == -want &&
          orient_exact(ax, ay, bx, by, cx, cy) == want &&
          orient_wide(ax, ay, bx, by, cx, cy) == want;
