@@ -15,9 +15,12 @@
 #' below and right of it, on the way.
 #'
 #' Where a line crosses a grid line is decided exactly, by orientation tests
-#' that are exact for every finite double, however far or tiny. Parts of a
-#' line off the grid give no cells, and a line of zero length gives the cell
-#' that holds its point.
+#' that are exact for every finite double, however far or tiny. A vertex
+#' within 1e-7 of a cell's width (height) of a grid line is on that line, as
+#' for [cells_in_polygons()] and a region's bounds: a line along a line of
+#' cells that another package computed, a unit in the last place off it,
+#' runs along it. Parts of a line off the grid give no cells, and a line of
+#' zero length gives the cell that holds its point.
 #'
 #' [cell_from_xy()] places a point by a formula that rounds, so a point
 #' within a few units in the last place of a grid line may get the cell

@@ -24,7 +24,16 @@
 #' of coordinates would overflow or underflow, so the cells do not depend
 #' on the order of a ring's vertices or on its direction. The grid's lines
 #' are those of [window_from_extent()]: `xmin + k * step` and
-#' `ymax - k * step`. Fractions are sums of areas in doubles, of the pieces
+#' `ymax - k * step`. **A vertex within 1e-7 of a cell's width (height) of
+#' a grid line is on that line**, under every rule, as a region's bound is
+#' in [window_from_extent()], and the decisions are then exact on the
+#' lines: the corners of a grid's own cells as
+#' `terra::as.polygons(r, dissolve = FALSE)`, `sf::st_make_grid()` or
+#' `sf::st_as_sf()` of a stars object compute them, in another order than
+#' kelbim and a unit in the last place off its lines, are the corners of
+#' its cells, so each such polygon holds its one cell whole, with no sliver
+#' of a neighbour (exactextractr gives such slivers). No vertex is moved by
+#' more than that tolerance. Fractions are sums of areas in doubles, of the pieces
 #' of edges within the grid, and on grids of very large or small cells in
 #' units of about a cell, so that far or tiny coordinates and grids at any
 #' scale give the fractions of the same shape at moderate ones. They are

@@ -145,7 +145,10 @@
 #'   those of the raster given as the grid.
 #' @param fun The names of the summaries, one or more of those above.
 #' @param rule How polygons hold cells, as in [cells_in_polygons()]:
-#'   `"fraction"` (the default), `"touched"` or `"centre"`.
+#'   `"fraction"` (the default), `"touched"` or `"centre"`, a vertex within
+#'   1e-7 of a cell of a grid line on that line under each, so that the
+#'   polygons of a raster's own cells each hold their cell whole and its
+#'   value alone.
 #' @param weights The weights of the weighted summaries, in the forms of
 #'   `values`; `NULL` where none is asked for (and refused then).
 #'   exactextractr's `weights = "area"` is `area = TRUE` here.

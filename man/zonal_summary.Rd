@@ -45,7 +45,10 @@ those of the raster given as the grid.}
 \item{fun}{The names of the summaries, one or more of those above.}
 
 \item{rule}{How polygons hold cells, as in \code{\link[=cells_in_polygons]{cells_in_polygons()}}:
-\code{"fraction"} (the default), \code{"touched"} or \code{"centre"}.}
+\code{"fraction"} (the default), \code{"touched"} or \code{"centre"}, a vertex within
+1e-7 of a cell of a grid line on that line under each, so that the
+polygons of a raster's own cells each hold their cell whole and its
+value alone.}
 
 \item{weights}{The weights of the weighted summaries, in the forms of
 \code{values}; \code{NULL} where none is asked for (and refused then).

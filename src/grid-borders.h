@@ -48,6 +48,53 @@ inline double border(const Borders &l, double k) {
   return l.origin + rounded(k * l.step);
 }
 
+// A coordinate within this fraction of a cell's width of a grid border is
+// on that border: a region's bound (region.cpp) and a vertex of a polygon or
+// a line (grid-vertices.h). Coordinates typed as decimals miss the borders
+// they mean by the rounding of the decimal, half a unit in the last place,
+// and the borders carry their own rounding, a unit or two more: each unit
+// some 1e-16 of the coordinate, together below 1e-7 of a cell wherever
+// coordinates are fewer than about 1e8 cells from 0 (1 cm cells at 1e6 m,
+// 1e-5 degree cells at 180 degrees). A coordinate typed with 8 decimals or
+// more on a grid of 1/12 degree is on its border, as is one computed from
+// the borders in another order, such as the corners of cells that terra,
+// sf and stars make. Nothing is moved by more than this to a border it does
+// not reach.
+const double on_border = 1e-7;
+
+// The number k of the border at or below b: border k <= b < border k + 1,
+// for b within reach of the borders (k whole and below 2^53).
+inline double border_below(const Borders &l, double b) {
+  double k = floor((b - l.origin) / l.step);
+  // The quotient's rounding can leave k a border away from the borders as the
+  // formula places them: k moves until border k <= b < border k + 1. Two steps
+  // are more than a grid whose cells are wider than the spacing of doubles
+  // needs; on any other the loops still end.
+  for (int i = 0; i < 2 && border(l, k) > b; i++) k -= 1;
+  for (int i = 0; i < 2 && !(border(l, k + 1) > b); i++) k += 1;
+  return k;
+}
+
+// b, or the border b is on: the nearer of the borders around it, where that
+// lies within on_border of a cell of b. A b beyond the reach of the borders,
+// whose nearest border the search cannot find, stays where it is.
+inline double on_line(const Borders &l, double b) {
+  // Most coordinates lie far from every border, as their place among the
+  // borders in cells, t, shows without the search: t is off b's by the
+  // rounding of two operations, and the borders off theirs by two more,
+  // each at most 2^-53 of t or of the origin and t in cells, which the
+  // slack of 1e-15 of them (9 times 2^-53) covers.
+  const double t = (b - l.origin) / l.step;
+  const double slack =
+      rounded(1e-15 * (fabs(t) + fabs(l.origin) / l.step + 1));
+  if (fabs(t - floor(t + 0.5)) > on_border + slack) return b;
+  const double k = border_below(l, b);
+  const double below = border(l, k);
+  const double above = border(l, k + 1);
+  const double line = b - below < above - b ? below : above;
+  return fabs(b - line) <= on_border * l.step ? line : b;
+}
+
 // The least k in [lo, hi] where pred, false and then true along k, is true;
 // hi + 1 when it is true nowhere (hi below INT64_MAX). The search starts at
 // `start`, in [lo, hi]: it gallops from there and halves the bracket it

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "grid-borders.h"
+#include "grid-vertices.h"
 #include "lines.h"
 #include "orient.h"
 #include "read.h"
@@ -190,11 +191,14 @@ SEXP cells_along_lines_(SEXP dimension, SEXP extent, SEXP lines) {
       !read_rings(lines, "lines", false, &p, &fault)) {
     return fault_report(fault);
   }
+  // Vertices within a sliver of a cell of a grid line are on it.
+  Rf_protect(vertices_on_lines(g, &p));
   // A first pass counts the cells, a second writes them.
   R_xlen_t count = 0;
   line_cells(g, p, [&](int, double) { count++; });
   const double rows = static_cast<double>(count);
   if (!read_room<Kind::lines>(rows, rows * 12, "lines", lines, &fault)) {
+    Rf_unprotect(1);
     return fault_report(fault);
   }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));
@@ -207,7 +211,7 @@ SEXP cells_along_lines_(SEXP dimension, SEXP extent, SEXP lines) {
     id[k++] = feature;
   });
   SEXP table = cell_table(ids, cells, R_NilValue);
-  Rf_unprotect(2);
+  Rf_unprotect(3);
   return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 
+#include "grid-vertices.h"
 #include "polygon-runs.h"
 #include "polygons.h"
 #include "read.h"
@@ -21,10 +22,13 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);
   }
+  // Vertices within a sliver of a cell of a grid line are on it.
+  Rf_protect(vertices_on_lines(g, &p));
   // A feature whose rings cross, or whose parts overlap, within the grid's
   // extent has no one region for the rules to follow (winding.h).
   switch (feature_windings(g, p, &fault)) {
   case winding_refused:
+    Rf_unprotect(1);
     return fault_report(fault);
   case winding_no_memory:
     Rf_error("kelbim: out of memory following polygons");
@@ -44,6 +48,7 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
   const double rows = static_cast<double>(count);
   if (!read_room<Kind::polygons>(rows, rows * (areas ? 20 : 12),
                                  "polygons", polygons, &fault)) {
+    Rf_unprotect(1);
     return fault_report(fault);
   }
   SEXP cells = Rf_protect(Rf_allocVector(REALSXP, count));
@@ -68,7 +73,7 @@ SEXP cells_in_polygons_(SEXP dimension, SEXP extent, SEXP polygons,
     Rf_error("kelbim: out of memory following polygons");
   }
   SEXP table = cell_table(ids, cells, fractions);
-  Rf_unprotect(3);
+  Rf_unprotect(4);
   return table;
 }
 

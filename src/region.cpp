@@ -10,18 +10,6 @@
 
 namespace {
 
-// A bound within this fraction of a cell's width of a grid border is on
-// that border. Bounds typed as decimals miss the borders they mean by the
-// rounding of the decimal, half a unit in the last place of the bound, and
-// the borders carry their own rounding, a unit or two more: each unit some
-// 1e-16 of the coordinate, together below 1e-7 of a cell wherever
-// coordinates are fewer than about 1e8 cells from 0 (1 cm cells at 1e6 m,
-// 1e-5 degree cells at 180 degrees). A bound typed with 8 decimals or more
-// on a grid of 1/12 degree is on its border, as is one computed from the
-// borders in another order. A region is never moved by more than this to a
-// border it does not reach.
-const double on_border = 1e-7;
-
 // The border that a bound b goes to, by the mode: `low` says that b is the
 // bound at the low-numbered end of the region (xmin, or ymax), which "out"
 // moves to a lower border and "in" to a higher one. A bound within the
@@ -30,13 +18,7 @@ const double on_border = 1e-7;
 // numbered (to the right, or below), as a point on a bound goes to the cell
 // right of it or below it.
 double snap_bound(const Borders &l, double b, Snap mode, bool low) {
-  double k = floor((b - l.origin) / l.step);
-  // The quotient's rounding can leave k a border away from the borders as the
-  // formula places them: k moves until border k <= b < border k + 1. Two steps
-  // are more than a grid whose cells are wider than the spacing of doubles
-  // needs; on any other the loops still end.
-  for (int i = 0; i < 2 && border(l, k) > b; i++) k -= 1;
-  for (int i = 0; i < 2 && !(border(l, k + 1) > b); i++) k += 1;
+  const double k = border_below(l, b);
   const double below = b - border(l, k);
   const double above = border(l, k + 1) - b;
   const double nearest = below < above ? k : k + 1;

@@ -11,6 +11,7 @@
 
 #include "cell-areas.h"
 #include "exact-sum.h"
+#include "grid-vertices.h"
 #include "interrupts.h"
 #include "polygon-runs.h"
 #include "read.h"
@@ -1313,10 +1314,14 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
       !read_rule(rule, "rule", &r, &fault)) {
     return fault_report(fault);
   }
+  // Vertices within a sliver of a cell of a grid line are on it, as
+  // cells_in_polygons_ puts them.
+  Rf_protect(vertices_on_lines(in.grid, &p));
   // Features are followed as cells_in_polygons_ follows them: one whose
   // rings cross or whose parts overlap within the grid is refused.
   switch (feature_windings(in.grid, p, &fault)) {
   case winding_refused:
+    Rf_unprotect(1);
     return fault_report(fault);
   case winding_no_memory:
     Rf_error("kelbim: out of memory following polygons");
@@ -1331,7 +1336,7 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     const double n = Rf_asReal(features);
     if (n > zones && n <= 2147483647.0) zones = static_cast<R_xlen_t>(n);
   }
-  return run_work([&](SEXP token, SEXP keep) {
+  SEXP result = run_work([&](SEXP token, SEXP keep) {
     const GridBorders l = grid_borders(in.grid);
     const int64_t ncol = in.grid.ncol;
     Summaries s(in.funs, in.quantiles, in.values.count, in.weights.count);
@@ -1403,6 +1408,8 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
       SET_VECTOR_ELT(keep, 3, result_of(s, made, in.values, zones));
     });
   });
+  Rf_unprotect(1);
+  return result;
 }
 
 } // extern "C"

@@ -111,10 +111,21 @@ random_tiling <- function() {
 # The cell of each point (x, y) by a grid's own lines, xmin + k * step and
 # ymax - k * step with each product rounded and the outer lines the
 # extent's, and the tie rule: a point on an inner line belongs to the cell
-# below it and right of it. NA off the extent.
+# below it and right of it. A coordinate within 1e-7 of a cell of a line is
+# on that line. NA off the extent.
 lines_cell <- function(d, e, x, y) {
-  xs <- e[1] + seq_len(d[1] - 1) * ((e[2] - e[1]) / d[1])
-  ys <- e[4] - seq_len(d[2] - 1) * ((e[4] - e[3]) / d[2])
+  sx <- (e[2] - e[1]) / d[1]
+  sy <- (e[4] - e[3]) / d[2]
+  xs <- e[1] + seq_len(d[1] - 1) * sx
+  ys <- e[4] - seq_len(d[2] - 1) * sy
+  on_line <- function(v, lines, step) {
+    vapply(v, function(u) {
+      k <- which.min(abs(u - lines))
+      if (abs(u - lines[k]) <= 1e-7 * step) lines[k] else u
+    }, 0)
+  }
+  x <- on_line(x, c(e[1], xs, e[2]), sx)
+  y <- on_line(y, c(e[3], ys, e[4]), sy)
   col <- findInterval(x, xs)
   row <- findInterval(-y, -ys)
   off <- x < e[1] | x > e[2] | y < e[3] | y > e[4]

@@ -62,7 +62,7 @@ test_that("a line's cells are those its points fall in, rook neighbours but thro
 test_that("on any grid a line's points fall in the cells the grid's lines bound", {
   # Grids whose lines are not exact in binary, and points within a few
   # units in the last place of their lines, where the rounding of
-  # cell_from_xy() may put a point across a line.
+  # cell_from_xy() may put a point across a line: they are on the lines.
   set.seed(19)
   near <- function(v) {
     v + sample(-2:2, length(v), TRUE) * .Machine$double.eps * abs(v)
@@ -87,11 +87,15 @@ test_that("on any grid a line's points fall in the cells the grid's lines bound"
     }
     # cell_from_xy() gives the same cell, or the one across a line that the
     # point lies within a few units in the last place of.
+    # It leaves out the points just beyond the extent's edges, which are on
+    # them.
     rounded <- cell_from_xy(d, e, x, y)
-    if (!identical(is.na(rounded), !on)) {
+    edge <- pmin(abs(x - e[1]), abs(x - e[2])) <= 1e-7 * (e[2] - e[1]) / d[1] |
+      pmin(abs(y - e[3]), abs(y - e[4])) <= 1e-7 * (e[4] - e[3]) / d[2]
+    if (any(!is.na(rounded) & !on) || any(is.na(rounded) & on & !edge)) {
       wrong <- c(wrong, sprintf("grid %d, extent", i))
     }
-    differ <- which(on & rounded != want)
+    differ <- which(on & !is.na(rounded) & rounded != want)
     across <- across + length(differ)
     for (k in differ) {
       dr <- row_from_cell(d, rounded[k]) - row_from_cell(d, want[k])
@@ -218,7 +222,8 @@ test_that("far and tiny coordinates give the cells of the same line at moderate 
   ext <- c(0, 4, 0, 3)
   big <- .Machine$double.xmax
   tiny <- 2^-1074
-  # Around y = 0, for lines a tiny way off it.
+  # Around y = 0, for lines a tiny way off it: within 1e-7 of a cell, on it,
+  # and just beyond that, with slopes of 1e-314.
   gz <- c(4, 2)
   ez <- c(0, 4, -1, 1)
   # Each case: a label, the line far out, the same line at moderate
@@ -237,13 +242,17 @@ test_that("far and tiny coordinates give the cells of the same line at moderate 
     list("slope 1/2", cbind(c(-1e300, 1e300), c(-5e299, 5e299)),
          cbind(c(-2, 6), c(-1, 3))),
     list("just above y = 0", cbind(c(-1e308, 1e308), c(1e-300, 1e-300)),
+         cbind(c(-1, 5), c(0, 0)), gz, ez),
+    list("above y = 0", cbind(c(-1e308, 1e308), c(2e-7, 2e-7)),
          cbind(c(-1, 5), c(0.5, 0.5)), gz, ez),
     list("just below y = 0", cbind(c(-1e308, 1e308), c(-tiny, -tiny)),
          cbind(c(-1, 5), c(-0.5, -0.5)), gz, ez),
-    list("up through (0, 0)", cbind(c(-1e308, 1e308), c(-1e-300, 1e-300)),
+    list("up through (0, 0)", cbind(c(-1e308, 1e308), c(-2e-7, 2e-7)),
          cbind(c(-1, 5), c(-0.25, 1.25)), gz, ez),
-    list("down through (0, 0)", cbind(c(-1e308, 1e308), c(tiny, -tiny)),
-         cbind(c(-1, 5), c(0.25, -1.25)), gz, ez)
+    list("down through (0, 0)", cbind(c(-1e308, 1e308), c(2e-7, -2e-7)),
+         cbind(c(-1, 5), c(0.25, -1.25)), gz, ez),
+    list("down a tiny way across y = 0", cbind(c(-1e308, 1e308), c(tiny, -tiny)),
+         cbind(c(-1, 5), c(0, 0)), gz, ez)
   )
   wrong <- character()
   for (case in cases) {
