@@ -61,8 +61,9 @@ SEXP fault_report(const Fault &fault);
 }
 
 // Whether a result of `bytes` bytes fits: when its bytes are at most the
-// machine's physical memory, where the system tells it, and at most those of
-// R's longest vector of doubles; *room is that bound.
+// memory available at the call (MemAvailable on Linux; the machine's
+// physical memory where only that is told), and at most those of R's
+// longest vector of doubles; *room is that bound.
 bool fits_in_memory(double bytes, double *room);
 
 // Room for a result whose size follows from a grid, before it is allocated:

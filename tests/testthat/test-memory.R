@@ -70,3 +70,32 @@ test_that("results that fit are made, up to the largest asked for here", {
   expect_identical(m[1, 1], 1)
   expect_identical(nrow(tile_windows(d, 1)), 2048L * 1025L)
 })
+
+test_that("the bound is the memory available at the call, not the machine's", {
+  # Linux tells the memory available (MemAvailable), which other work and
+  # the system itself leave; a refusal reports it, not the physical memory.
+  # The call asks for more than either, so it allocates nothing.
+  skip_if_not(file.exists("/proc/meminfo"), "no /proc/meminfo")
+  meminfo <- function(field) {
+    line <- grep(paste0("^", field, ":"), readLines("/proc/meminfo"),
+                 value = TRUE)
+    1024 * as.numeric(sub("^[^:]*: *([0-9]+) kB$", "\\1", line))
+  }
+  total <- meminfo("MemTotal")
+  before <- meminfo("MemAvailable")
+  got <- tryCatch(count_in_cells(c(1e7, 1e7), c(0, 1, 0, 1), 0.5, 0.5),
+                  kelbim_error_dimension = identity)
+  after <- meminfo("MemAvailable")
+  shown <- sub("^.*can hold \\(([0-9.]+) ([KMGTPE]i)B\\)\\.$", "\\1 \\2",
+               conditionMessage(got))
+  parts <- strsplit(shown, " ")[[1]]
+  units <- c(Ki = 1, Mi = 2, Gi = 3, Ti = 4, Pi = 5, Ei = 6)
+  reported <- as.numeric(parts[[1]]) * 1024^units[[parts[[2]]]]
+  # Three significant digits: within half a unit of the third.
+  slack <- 0.005 * reported
+  expect_true(reported >= min(before, after) - slack &&
+                reported <= max(before, after) + slack)
+  skip_if(total - max(before, after) < 4 * slack,
+          "available and physical memory too close to tell apart")
+  expect_true(reported < total - slack)
+})
