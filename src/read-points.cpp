@@ -81,7 +81,10 @@ bool read_point_columns(SEXP a, const char *a_name, SEXP b,
   *va = all;
   *vb = all;
   va->length = vb->length = rows;
-  if (all.real) {
+  if (all.region) {
+    va->from += offset_a;
+    vb->from += offset_b;
+  } else if (all.real) {
     va->real += offset_a;
     vb->real += offset_b;
   } else {

@@ -45,6 +45,23 @@ double available_memory() {
 
 } // namespace
 
+void Regions::fill(R_xlen_t i) const {
+  start_ = i - i % block;
+  count_ = length_ - start_ < block ? length_ - start_ : block;
+  const R_xlen_t at = from_ + start_;
+  if (TYPEOF(x_) == REALSXP) {
+    REAL_GET_REGION(x_, at, count_, buffer_);
+    return;
+  }
+  int ints[block];
+  if (TYPEOF(x_) == INTSXP) {
+    INTEGER_GET_REGION(x_, at, count_, ints);
+  } else {
+    LOGICAL_GET_REGION(x_, at, count_, ints);
+  }
+  for (R_xlen_t k = 0; k < count_; k++) buffer_[k] = Ints{ints}[k];
+}
+
 bool fits_in_memory(double bytes, double *room) {
   // R itself takes more memory than this: a result no larger fits on any
   // machine that runs it, and the system need not be asked.

@@ -257,6 +257,19 @@ inline R_xlen_t add_run(ExactSum *e, const Ints &x, R_xlen_t k0, R_xlen_t n) {
   return absent;
 }
 
+inline R_xlen_t add_run(ExactSum *e, const Regions &x, R_xlen_t k0,
+                        R_xlen_t n) {
+  R_xlen_t absent = 0;
+  for (R_xlen_t k = k0; k < k0 + n;) {
+    R_xlen_t m;
+    const double *p = x.at(k, &m);
+    if (m > k0 + n - k) m = k0 + n - k;
+    absent += e->add_values(p, m);
+    k += m;
+  }
+  return absent;
+}
+
 // Asks for the values x[k0] to x[k0 + n - 1] to be brought into the cache
 // ahead of their use, a hint only: a zone's runs are short, each a stream
 // that the processor's own prefetching would find only once it has begun.
@@ -281,6 +294,8 @@ KELBIM_INLINE void ask_ahead(const Ints &x, R_xlen_t k0, R_xlen_t n) {
   static_cast<void>(n);
 #endif
 }
+// Values read by region are in the reader's buffer already.
+KELBIM_INLINE void ask_ahead(const Regions &, R_xlen_t, R_xlen_t) {}
 // How many cells of a zone's runs are asked for ahead of those added: 4 KB
 // of doubles.
 const R_xlen_t ask_lead = 512;

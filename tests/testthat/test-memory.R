@@ -99,3 +99,72 @@ test_that("the bound is the memory available at the call, not the machine's", {
           "available and physical memory too close to tell apart")
   expect_true(reported < total - slack)
 })
+
+test_that("compact sequences are read where they lie, never expanded", {
+  # 1:n is an ALTREP vector of a few bytes, which gives a pointer to its
+  # numbers only by expanding itself into 4n bytes. R's heap grows by what
+  # each call returns, and by less than half of that expansion besides.
+  n <- if (light()) 2^20 else 1e7
+  square <- cbind(c(0, 1, 1, 0), c(0, 0, 1, 1))
+  cases <- list(
+    list(call = quote(zonal_summary(c(n / 1000, 1000), c(0, 1, 0, 1), square,
+                                    seq_len(n), fun = c("sum", "max"))),
+         result = 0),
+    list(call = quote(count_in_cells(c(10, 10), c(0, n, 0, n), seq_len(n),
+                                     seq_len(n), w = seq_len(n))),
+         result = 0),
+    list(call = quote(index_from_coord(10, c(0, n), seq_len(n))),
+         result = 8 * n),
+    list(call = quote(col_from_cell(c(n / 1000, 1000), 0:(n - 1))),
+         result = 8 * n)
+  )
+  problems <- character()
+  for (case in cases) {
+    before <- gc(reset = TRUE)[2, 2]
+    got <- eval(case$call)
+    grown <- (gc()[2, 6] - before) * 2^20
+    rm(got)
+    if (grown > case$result + 2 * n) {
+      problems <- c(problems, sprintf("%s: R's heap grew by %.1f MiB",
+                                      deparse1(case$call), grown / 2^20))
+    }
+  }
+  expect_no_failures(problems, length(cases), "compact sequences read")
+})
+
+test_that("values read by region give the results of the same values in memory", {
+  # Each call is made once with compact sequences (ALTREP, read a block of
+  # 1024 at a time), once with the same numbers expanded; runs of more than
+  # a block cross their borders.
+  square <- cbind(c(0.1, 3.7, 3.2, 0.4), c(0.2, 0.1, 2.9, 2.6))
+  grid <- list(dimension = c(50, 30), extent = c(0, 5, 0, 3))
+  big <- list(dimension = c(3000, 3000), extent = c(0, 3000, 0, 3000))
+  funs <- c("count", "sum", "mean", "min", "max", "median", "variance")
+  points <- function() {
+    m <- 1:4000
+    dim(m) <- c(2000, 2)
+    colnames(m) <- c("x", "y")
+    m
+  }
+  cases <- list(
+    function(f) zonal_summary(grid, square, f(1:1500), fun = funs),
+    function(f) zonal_summary(grid, square, f(1:1500), fun = funs,
+                              rule = "fraction"),
+    function(f) zonal_summary(grid, square, f(2^31 + 0:1499), fun = funs),
+    function(f) count_in_cells(big, f(0:2999), f(2999:0), w = f(1:3000)),
+    function(f) count_in_cells(big, f(points())),
+    function(f) coord_from_index(3000, c(0, 1), f(0:2999)),
+    function(f) coord_from_index(3000, c(0, 1), f(2^31 + 0:2999)),
+    function(f) index_from_coord(3000, c(0, 3000), f(0:2999)),
+    function(f) cell_from_xy(big, f(0:2999), f(2999:0)),
+    function(f) xy_from_cell(big, f(0:2999))
+  )
+  expanded <- function(x) {
+    y <- x + 0
+    storage.mode(y) <- storage.mode(x)
+    y
+  }
+  for (case in cases) {
+    expect_identical(case(identity), case(expanded))
+  }
+})
