@@ -80,6 +80,9 @@ public:
     return whole + static_cast<R_xlen_t>(parts.size());
   }
 
+  // The entries of the lists: runs, and cells apart.
+  size_t entries() const { return ones.size() + parts.size(); }
+
   void add(int64_t cell, double cover) {
     R_xlen_t at = static_cast<R_xlen_t>(cell);
     if (placing_) {
@@ -111,6 +114,10 @@ public:
 private:
   bool placing_;
 };
+
+// How many entries a zone's lists take before their cells are added to
+// the sums, where the summaries need no cell once added (256 KiB).
+const size_t flush_entries = 16384;
 
 // A cell's value with its coverage and weight, for the summaries that go by
 // values in order.
@@ -1270,12 +1277,17 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
                                 in.weights.count};
     Zone zone(window);
     Doubles bv, bw;
+    const bool stream = s.streams() && !window;
     for (R_xlen_t z = 1; z <= zones; z++) {
       zone.clear();
       const auto take = [&](R_xlen_t i) {
         const int64_t cell = static_cast<int64_t>(value_at(t.cell, i));
         const double f = t.fraction.length ? value_at(t.fraction, i) : 1.0;
         zone.add(cell, covered(f, areas, cell / ncol));
+        if (stream && zone.entries() >= flush_entries) {
+          s.add(zone, in_place, in.weighted ? &weights_in_place : nullptr);
+          zone.clear();
+        }
       };
       const size_t id = static_cast<size_t>(z);
       if (grouped) {
@@ -1348,6 +1360,15 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     Scratch scratch;
     Zone cells(window);
     Doubles bv, bw;
+    // Where the summaries need no cell once added, the cells are added to
+    // them as the lists grow, and forgotten.
+    const bool stream = s.streams() && !window;
+    const auto flush = [&]() {
+      if (stream && cells.entries() >= flush_entries) {
+        s.add(cells, in_place, in.weighted ? &weights_in_place : nullptr);
+        cells.clear();
+      }
+    };
     R_xlen_t done = 0;
     const auto empty = [&](R_xlen_t until) {
       cells.clear();
@@ -1364,11 +1385,13 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
         const int64_t base = row * ncol;
         if (!fraction && !areas) {
           cells.add_run(base + a, base + b);
+          flush();
           return;
         }
         if (areas) {
           for (int64_t c = a; c <= b; c++) {
             cells.add(base + c, covered(fraction ? part(c) : 1.0, areas, row));
+            flush();
           }
           return;
         }
@@ -1378,12 +1401,14 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
           const double f = part(c);
           if (f != 1) {
             cells.add(base + c, f);
+            flush();
             c++;
             continue;
           }
           int64_t e = c + 1;
           while (e <= b && part(e) == 1) e++;
           cells.add_run(base + c, base + e - 1);
+          flush();
           c = e;
         }
       });

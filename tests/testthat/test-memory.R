@@ -168,3 +168,41 @@ test_that("values read by region give the results of the same values in memory",
     expect_identical(case(identity), case(expanded))
   }
 })
+
+test_that("sums keep no state per cell, order statistics a value and a coverage", {
+  # The native scratch space is not R's heap: the process's peak resident
+  # memory is reset (Linux's clear_refs) and read after the call.
+  skip_if_light()
+  skip_if_not(file.exists("/proc/self/clear_refs") &&
+                file.access("/proc/self/clear_refs", 2) == 0,
+              "no resettable peak of resident memory")
+  status <- function(field) {
+    line <- grep(paste0("^", field, ":"), readLines("/proc/self/status"),
+                 value = TRUE)
+    1024 * as.numeric(sub("^[^:]*:[[:space:]]*([0-9]+) kB$", "\\1", line))
+  }
+  peak_growth <- function(expr) {
+    gc()
+    writeLines("5", "/proc/self/clear_refs")
+    before <- status("VmRSS")
+    force(expr)
+    status("VmHWM") - before
+  }
+  n <- 1400
+  cells <- n * n
+  # A zigzag of teeth across every row: millions of cells covered in part,
+  # which the sums took 16 bytes each of.
+  x <- seq(1e-4, 1 - 1e-4, length.out = n)
+  zigzag <- cbind(c(x, 1 - 1e-4, 1e-4),
+                  c(rep(c(1e-4, 1 - 1e-4), length.out = n), 0, 0))
+  square <- cbind(c(0, 1, 1, 0), c(0, 0, 1, 1))
+  v <- runif(cells)
+  grown <- peak_growth(zonal_summary(c(n, n), c(0, 1, 0, 1), zigzag, v,
+                                     fun = c("sum", "weighted_mean", "max"),
+                                     weights = v))
+  expect_lt(grown, 12 * 2^20)
+  # Every cell covered whole: 16 bytes each, where they took some 47.
+  grown <- peak_growth(zonal_summary(c(n, n), c(0, 1, 0, 1), square, v,
+                                     fun = "median"))
+  expect_lt(grown, 24 * cells)
+})
