@@ -212,6 +212,19 @@ struct Share {
   double share;
 };
 
+// frac and weighted_frac give a column for each value met: they are for
+// categories, and a layer of more distinct values than this in its zones
+// is refused rather than made into as many columns.
+const size_t frac_limit = 10000;
+
+// A frac set whose values in the zones are more than frac_limit: at least
+// `count` of them, in layer `layer` (from 0) of summary `fun`.
+struct TooManyValues {
+  double count;
+  int layer;
+  Fun fun;
+};
+
 // An R error or interrupt met while R's side reads values: the C++ work is
 // unwound first, then R's.
 struct Unwound {};
@@ -396,6 +409,7 @@ public:
   void zones(R_xlen_t n) {
     zones_ = n;
     totals_.assign(frac_sets_.size() * static_cast<size_t>(n), Flag{false});
+    seen_.assign(frac_sets_.size(), std::vector<Number>());
   }
 
   // Row z of every column, from the cells of the zone and the values of
@@ -453,6 +467,10 @@ private:
   std::vector<Part> plan_;
   std::vector<Share> shares_;
   std::vector<Flag> totals_;
+  // The distinct values of each frac set met so far, in order, and those
+  // of the zone at hand not met before.
+  std::vector<std::vector<Number>> seen_;
+  std::vector<Number> fresh_, merged_;
   // The values of a zone's cells in one layer, in order, for the summaries
   // that go by order: the keys of the cells covered whole (their coverage
   // is 1), the others with their coverage, or, where weighted_frac needs
@@ -838,16 +856,41 @@ private:
     totals_[set * static_cast<size_t>(zones_) + static_cast<size_t>(z)].set =
         true;
     const size_t n = cells_ordered();
+    const auto has_share = [&](At i, At k) {
+      bool any = false;
+      each_between(i, k, [&](double, double weight) {
+        any = any || !weighted || !ISNAN(weight);
+      });
+      return any;
+    };
+    // The values of the zone's columns, counted before their shares are
+    // made, and those not met in earlier zones.
+    const std::vector<Number> &seen = seen_[set];
+    fresh_.clear();
+    size_t columns = 0;
+    for (At i = first(); rank(i) < n; i = group_end(i)) {
+      if (!has_share(i, group_end(i))) continue;
+      columns++;
+      const Number v{value_at_place(i)};
+      if (!std::binary_search(seen.begin(), seen.end(), v)) fresh_.push_back(v);
+    }
+    if (columns > frac_limit || seen.size() + fresh_.size() > frac_limit) {
+      throw TooManyValues{static_cast<double>(std::max(columns, seen.size() + fresh_.size())),
+                          frac_sets_[set].layer, frac_sets_[set].fun};
+    }
+    if (!fresh_.empty()) {
+      merged_.resize(seen.size() + fresh_.size());
+      std::merge(seen.begin(), seen.end(), fresh_.begin(), fresh_.end(),
+                 merged_.begin());
+      seen_[set].swap(merged_);
+    }
     for (At i = first(); rank(i) < n;) {
       const At k = group_end(i);
-      other_.clear();
-      bool any = false;
-      each_between(i, k, [&](double cover, double weight) {
-        if (weighted && ISNAN(weight)) return;
-        any = true;
-        add_to(&other_, cover, weight);
-      });
-      if (any) {
+      if (has_share(i, k)) {
+        other_.clear();
+        each_between(i, k, [&](double cover, double weight) {
+          if (!weighted || !ISNAN(weight)) add_to(&other_, cover, weight);
+        });
         shares_.push_back({z, static_cast<int>(set), value_at_place(i),
                            other_.value() / total});
       }
@@ -1160,6 +1203,8 @@ template <typename F> SEXP run_work(F f) {
   bool unwound = false, no_memory = false;
   BadRead bad{0, 0};
   bool bad_read = false;
+  TooManyValues many{0, 0, fun_frac};
+  bool too_many = false;
   try {
     f(token, keep);
   } catch (const Unwound &) {
@@ -1169,9 +1214,22 @@ template <typename F> SEXP run_work(F f) {
   } catch (const BadRead &b) {
     bad_read = true;
     bad = b;
+  } catch (const TooManyValues &m) {
+    too_many = true;
+    many = m;
   }
   if (unwound) R_ContinueUnwind(token);
   if (no_memory) Rf_error("kelbim: out of memory summarising zones");
+  if (too_many) {
+    Fault fault;
+    fail<Kind::fun, Problem::categories>(&fault, "fun", R_NilValue)
+        .name(fun_name(many.fun))
+        .element(many.layer + 1)
+        .value(many.count)
+        .limit(static_cast<double>(frac_limit));
+    Rf_unprotect(2);
+    return fault_report(fault);
+  }
   if (bad_read) {
     Fault fault;
     fail<Kind::layers, Problem::read>(&fault, "values", R_NilValue)

@@ -206,3 +206,36 @@ test_that("sums keep no state per cell, order statistics a value and a coverage"
                                      fun = "median"))
   expect_lt(grown, 24 * cells)
 })
+
+test_that("frac of more than 10,000 distinct values is refused as no categories", {
+  # Continuous values gave a column for each cell: one row of millions of
+  # columns after minutes. The count is of one zone's values, or of those
+  # met in the zones so far.
+  square <- cbind(c(0, 1, 1, 0), c(0, 0, 1, 1))
+  two <- data.frame(id = rep(1:2, each = 6000), cell = 0:11999)
+  cases <- list(
+    list(call = quote(zonal_summary(c(101, 100), c(0, 1, 0, 1), square,
+                                    1:10100 / 7, fun = c("mean", "frac"))),
+         name = "frac", layer = 1, count = 10100),
+    list(call = quote(summarise_cells(c(120, 100), c(0, 1, 0, 1), two,
+                                      cbind(a = 1, b = 1:12000),
+                                      fun = "weighted_frac",
+                                      weights = rep(2, 12000))),
+         name = "weighted_frac", layer = 2, count = 12000)
+  )
+  for (case in cases) {
+    err <- tryCatch(eval(case$call), error = identity)
+    expect_s3_class(err, "kelbim_error_fun")
+    expect_identical(conditionMessage(err), sprintf(paste0(
+      "`fun` asks for \"%s\", a column for each distinct value, which is ",
+      "for categories: layer %d of the values takes at least %d distinct ",
+      "values in the zones, more than 10000."), case$name, case$layer,
+      case$count))
+  }
+  # 10,000 are a column each.
+  got <- summarise_cells(c(100, 100), c(0, 1, 0, 1),
+                         data.frame(id = 1, cell = 0:9999), 1:10000 / 7,
+                         fun = "frac")
+  expect_identical(dim(got), c(1L, 10001L))
+  expect_identical(unname(unlist(got[1, -1])), rep(1e-4, 10000))
+})
