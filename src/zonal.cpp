@@ -719,7 +719,9 @@ private:
   // The end of the group of equal values that starts at p.
   At group_end(At p) const {
     const double v = value_at_place(p);
-    while (p.whole < keys_.size() && value_of(keys_[p.whole]) == v) p.whole++;
+    // Equal keys are equal values: no -0, no NaN among them.
+    const uint64_t key = key_of(v).k;
+    while (p.whole < keys_.size() && keys_[p.whole].k == key) p.whole++;
     while (p.part < covered_.size() && covered_[p.part].value == v) p.part++;
     while (p.weighed < weighed_.size() && weighed_[p.weighed].value == v) p.weighed++;
     return p;

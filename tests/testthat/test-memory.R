@@ -104,10 +104,10 @@ test_that("compact sequences are read where they lie, never expanded", {
   # 1:n is an ALTREP vector of a few bytes, which gives a pointer to its
   # numbers only by expanding itself into 4n bytes. R's heap grows by what
   # each call returns, and by less than half of that expansion besides.
-  n <- if (light()) 2^20 else 1e7
+  n <- if (light()) 2^20 else 2^23
   square <- cbind(c(0, 1, 1, 0), c(0, 0, 1, 1))
   cases <- list(
-    list(call = quote(zonal_summary(c(n / 1000, 1000), c(0, 1, 0, 1), square,
+    list(call = quote(zonal_summary(c(n / 1024, 1024), c(0, 1, 0, 1), square,
                                     seq_len(n), fun = c("sum", "max"))),
          result = 0),
     list(call = quote(count_in_cells(c(10, 10), c(0, n, 0, n), seq_len(n),
@@ -115,7 +115,7 @@ test_that("compact sequences are read where they lie, never expanded", {
          result = 0),
     list(call = quote(index_from_coord(10, c(0, n), seq_len(n))),
          result = 8 * n),
-    list(call = quote(col_from_cell(c(n / 1000, 1000), 0:(n - 1))),
+    list(call = quote(col_from_cell(c(n / 1024, 1024), 0:(n - 1))),
          result = 8 * n)
   )
   problems <- character()
@@ -172,7 +172,7 @@ test_that("values read by region give the results of the same values in memory",
 test_that("sums keep no state per cell, order statistics a value and a coverage", {
   # The native scratch space is not R's heap: the process's peak resident
   # memory is reset (Linux's clear_refs) and read after the call.
-  skip_if_light()
+  skip_if(light(), "the memory of valgrind's and the sanitizers' runs")
   skip_if_not(file.exists("/proc/self/clear_refs") &&
                 file.access("/proc/self/clear_refs", 2) == 0,
               "no resettable peak of resident memory")
