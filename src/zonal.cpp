@@ -716,6 +716,16 @@ private:
     return v;
   }
 
+  // Whether the group at p holds cells covered whole alone: the next of
+  // them is below the next of the others.
+  bool whole_alone(At p) const {
+    if (p.whole >= keys_.size()) return false;
+    const uint64_t key = keys_[p.whole].k;
+    return (p.part >= covered_.size() || key < key_of(covered_[p.part].value).k) &&
+           (p.weighed >= weighed_.size() ||
+            key < key_of(weighed_[p.weighed].value).k);
+  }
+
   // The end of the group of equal values that starts at p.
   At group_end(At p) const {
     const double v = value_at_place(p);
@@ -762,8 +772,20 @@ private:
     At from = first(), to = first();
     double prefix = 0;
     for (At i = first(); rank(i) < n;) {
-      const At k = group_end(i);
-      each_between(i, k, [&](double cover, double) { prefix += cover; });
+      At k;
+      if (whole_alone(i)) {
+        // A group of whole cells alone, a cover of 1 each: the common case
+        // of many values, walked without the others' checks.
+        k = i;
+        const uint64_t key = keys_[i.whole].k;
+        while (k.whole < keys_.size() && keys_[k.whole].k == key) {
+          prefix += 1;
+          k.whole++;
+        }
+      } else {
+        k = group_end(i);
+        each_between(i, k, [&](double cover, double) { prefix += cover; });
+      }
       if (prefix < target - doubt) from = k;
       to = i;
       if (prefix >= target + doubt) break;
