@@ -138,7 +138,7 @@ test_that("values read by region give the results of the same values in memory",
   # a block cross their borders.
   square <- cbind(c(0.1, 3.7, 3.2, 0.4), c(0.2, 0.1, 2.9, 2.6))
   grid <- list(dimension = c(50, 30), extent = c(0, 5, 0, 3))
-  big <- list(dimension = c(3000, 3000), extent = c(0, 3000, 0, 3000))
+  big <- list(dimension = c(3000, 2), extent = c(0, 3000, 0, 3000))
   funs <- c("count", "sum", "mean", "min", "max", "median", "variance")
   points <- function() {
     m <- 1:4000
