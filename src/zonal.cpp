@@ -80,8 +80,14 @@ public:
     return whole + static_cast<R_xlen_t>(parts.size());
   }
 
-  // The entries of the lists: runs, and cells apart.
-  size_t entries() const { return ones.size() + parts.size(); }
+  // Whether the lists are long enough to be added to the sums and cleared,
+  // where the summaries need no cell once added: 16384 entries (runs, and
+  // cells apart), or, where values are read in windows, 65536 cells, whose
+  // values a window's copy then holds.
+  bool full() const {
+    return placing_ ? placed.size() >= 65536
+                    : ones.size() + parts.size() >= 16384;
+  }
 
   void add(int64_t cell, double cover) {
     R_xlen_t at = static_cast<R_xlen_t>(cell);
@@ -114,10 +120,6 @@ public:
 private:
   bool placing_;
 };
-
-// How many entries a zone's lists take before their cells are added to
-// the sums, where the summaries need no cell once added (256 KiB).
-const size_t flush_entries = 16384;
 
 // A cell's value with its coverage and weight, for the summaries that go by
 // values in order.
@@ -415,7 +417,19 @@ public:
   // Row z of every column, from the cells of the zone and the values of
   // the layers (and weights, or nullptr) in the views.
   void zone(R_xlen_t z, const Zone &cells, const View &v, const View *w) {
-    add(cells, v, w);
+    if (added_) {
+      add(cells, v, w);
+    } else {
+      // The zone whole: its coverage once, which a layer's count is but for
+      // cells of NA.
+      if (need_sums_) {
+        other_.clear();
+        other_.add(static_cast<double>(cells.whole));
+        for (const Cover &c : cells.parts) other_.add(c.cover);
+        count_all_ = other_.value();
+      }
+      for (int j = 0; j < layers_; j++) add_layer(j, cells, v, w, false);
+    }
     close(z, cells, v, w);
   }
 
@@ -424,9 +438,11 @@ public:
   // state per cell. Order statistics and variance need every cell.
   bool streams() const { return !need_order_ && !need_variance_; }
 
-  // Adds cells of the current zone to the sums and bounds of every layer.
+  // Adds cells of the current zone to the sums and bounds of every layer,
+  // the rest of its cells to come.
   void add(const Zone &cells, const View &v, const View *w) {
-    for (int j = 0; j < layers_; j++) add_layer(j, cells, v, w);
+    added_ = true;
+    for (int j = 0; j < layers_; j++) add_layer(j, cells, v, w, true);
   }
 
   // Row z of every column, from the sums and bounds added and, for the
@@ -434,6 +450,7 @@ public:
   // ready for the next zone.
   void close(R_xlen_t z, const Zone &cells, const View &v, const View *w) {
     for (int j = 0; j < layers_; j++) layer(z, j, cells, v, w);
+    added_ = false;
   }
 
 private:
@@ -444,10 +461,12 @@ private:
     ExactSum sum, present, wcount, wsum;
     double lo = INFINITY, hi = -INFINITY;
     bool any = false;
+    bool counted = false; // present holds the count, else the zone's coverage is it
 
     void clear() {
       sum.clear();
       present.clear();
+      counted = false;
       wcount.clear();
       wsum.clear();
       lo = INFINITY;
@@ -479,6 +498,10 @@ private:
   std::vector<Covered> covered_;
   std::vector<Valued> weighed_;
   std::vector<Sums> sums_ = std::vector<Sums>(static_cast<size_t>(layers_));
+  // Whether cells of the zone at hand were added before its last, and the
+  // coverage of a zone whose cells came at once.
+  bool added_ = false;
+  double count_all_ = 0;
   ExactSum squares_, work_, other_;
 
   // f(x, value) for each cell of the zone covered whole, value its value in
@@ -494,9 +517,12 @@ private:
     for (const Cover &c : cells.parts) g(offset + c.at, x[offset + c.at], c.cover);
   }
 
-  // Adds the cells of layer j to its sums and bounds. Each summary's loop
-  // runs over the cells only where it is asked for.
-  void add_layer(int j, const Zone &cells, const View &v, const View *w) {
+  // Adds the cells of layer j to its sums and bounds, and with `counting`
+  // their coverage but for NA to its count (else only where the layer has
+  // NA among them, a zone's cells all at once). Each summary's loop runs
+  // over the cells only where it is asked for.
+  void add_layer(int j, const Zone &cells, const View &v, const View *w,
+                 bool counting) {
     Sums &t = sums_[static_cast<size_t>(j)];
     const R_xlen_t offset = static_cast<R_xlen_t>(j) * v.stride;
     if (need_sums_) {
@@ -506,6 +532,8 @@ private:
         const size_t runs = cells.ones.size();
         size_t asked = 0;
         R_xlen_t lead = 0;
+        R_xlen_t absent = 0;
+        bool absent_part = false;
         for (size_t i = 0; i < runs; i++) {
           for (; asked < runs && lead < ask_lead; asked++) {
             const Span &a = cells.ones[asked];
@@ -513,15 +541,22 @@ private:
             lead += a.n;
           }
           const Span &s = cells.ones[i];
-          const R_xlen_t absent = add_run(&t.sum, x, offset + s.at, s.n);
-          t.present.add(static_cast<double>(s.n - absent));
+          absent += add_run(&t.sum, x, offset + s.at, s.n);
           lead -= s.n;
         }
         for (const Cover &c : cells.parts) {
           const double value = x[offset + c.at];
-          if (!missing(value)) {
+          if (missing(value)) {
+            absent_part = true;
+          } else {
             t.sum.add_product(c.cover, value);
-            t.present.add(c.cover);
+          }
+        }
+        if (counting || absent > 0 || absent_part) {
+          t.counted = true;
+          t.present.add(static_cast<double>(cells.whole - absent));
+          for (const Cover &c : cells.parts) {
+            if (!missing(x[offset + c.at])) t.present.add(c.cover);
           }
         }
         return 0;
@@ -577,7 +612,8 @@ private:
              const View *w) {
     Sums &t = sums_[static_cast<size_t>(j)];
     const R_xlen_t offset = static_cast<R_xlen_t>(j) * v.stride;
-    const double count = need_sums_ ? t.present.value() : 0;
+    const double count =
+        !need_sums_ ? 0 : t.counted ? t.present.value() : count_all_;
     const double sum = need_sums_ ? t.sum.value() : 0;
     const double mean = count > 0 ? sum / count : NA_REAL;
     double variance = NA_REAL;
@@ -1076,6 +1112,37 @@ struct Inputs {
   Area area;
 };
 
+// The views of the values and weights of the cells listed of a zone: where
+// they lie, or read through R's side into bv and bw.
+void zone_views(Zone *cells, const Inputs &in, Doubles *bv, Doubles *bw,
+                View *v, View *w, SEXP keep, SEXP token) {
+  *v = {in.values.values, in.values.cells, in.values.count};
+  *w = {in.weights.values, in.weights.cells, in.weights.count};
+  if (in.values.reader != R_NilValue) {
+    read_zone(cells, in.grid.ncol, in.values,
+              in.weighted ? &in.weights : nullptr, bv, bw, v, w, keep, token);
+  }
+}
+
+// Where the summaries keep no cell and the lists of a zone's cells are
+// full, adds those cells to s and clears the lists.
+void add_if_full(Summaries *s, Zone *cells, const Inputs &in, Doubles *bv,
+                 Doubles *bw, SEXP keep, SEXP token) {
+  if (!s->streams() || !cells->full()) return;
+  View v, w;
+  zone_views(cells, in, bv, bw, &v, &w, keep, token);
+  s->add(*cells, v, in.weighted ? &w : nullptr);
+  cells->clear();
+}
+
+// Row z of s, from the cells of the zone listed and those added before.
+void close_zone(Summaries *s, R_xlen_t z, Zone *cells, const Inputs &in,
+                Doubles *bv, Doubles *bw, SEXP keep, SEXP token) {
+  View v, w;
+  zone_views(cells, in, bv, bw, &v, &w, keep, token);
+  s->zone(z, *cells, v, in.weighted ? &w : nullptr);
+}
+
 // Weights read in windows where values are not, or the other way round: R's
 // side gives both alike.
 bool fail_mixed(SEXP weights, Fault *fault) {
@@ -1353,23 +1420,15 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
       }
       count.push_back({t.rows});
     }
-    const bool window = in.values.reader != R_NilValue;
-    const View in_place{in.values.values, in.values.cells, in.values.count};
-    const View weights_in_place{in.weights.values, in.weights.cells,
-                                in.weights.count};
-    Zone zone(window);
+    Zone zone(in.values.reader != R_NilValue);
     Doubles bv, bw;
-    const bool stream = s.streams() && !window;
     for (R_xlen_t z = 1; z <= zones; z++) {
       zone.clear();
       const auto take = [&](R_xlen_t i) {
         const int64_t cell = static_cast<int64_t>(value_at(t.cell, i));
         const double f = t.fraction.length ? value_at(t.fraction, i) : 1.0;
         zone.add(cell, covered(f, areas, cell / ncol));
-        if (stream && zone.entries() >= flush_entries) {
-          s.add(zone, in_place, in.weighted ? &weights_in_place : nullptr);
-          zone.clear();
-        }
+        add_if_full(&s, &zone, in, &bv, &bw, keep, token);
       };
       const size_t id = static_cast<size_t>(z);
       if (grouped) {
@@ -1379,12 +1438,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
           take(index[static_cast<size_t>(k)].i);
         }
       }
-      View v = in_place, w = weights_in_place;
-      if (window) {
-        read_zone(&zone, ncol, in.values, in.weighted ? &in.weights : nullptr,
-                  &bv, &bw, &v, &w, keep, token);
-      }
-      s.zone(z - 1, zone, v, in.weighted ? &w : nullptr);
+      close_zone(&s, z - 1, &zone, in, &bv, &bw, keep, token);
     }
     guarded(token, [&]() {
       SET_VECTOR_ELT(keep, 3, result_of(s, made, in.values, zones));
@@ -1435,21 +1489,13 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     });
     const double *areas = areas_of(in, keep, 4, token);
     const bool fraction = r == rule_fraction;
-    const bool window = in.values.reader != R_NilValue;
-    const View in_place{in.values.values, in.values.cells, in.values.count};
-    const View weights_in_place{in.weights.values, in.weights.cells,
-                                in.weights.count};
     Scratch scratch;
-    Zone cells(window);
+    Zone cells(in.values.reader != R_NilValue);
     Doubles bv, bw;
     // Where the summaries need no cell once added, the cells are added to
     // them as the lists grow, and forgotten.
-    const bool stream = s.streams() && !window;
     const auto flush = [&]() {
-      if (stream && cells.entries() >= flush_entries) {
-        s.add(cells, in_place, in.weighted ? &weights_in_place : nullptr);
-        cells.clear();
-      }
+      add_if_full(&s, &cells, in, &bv, &bw, keep, token);
     };
     R_xlen_t done = 0;
     const auto empty = [&](R_xlen_t until) {
@@ -1494,13 +1540,7 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
           c = e;
         }
       });
-      View v = in_place, w = weights_in_place;
-      if (window) {
-        read_zone(&cells, ncol, in.values,
-                  in.weighted ? &in.weights : nullptr, &bv, &bw, &v, &w,
-                  keep, token);
-      }
-      s.zone(feature - 1, cells, v, in.weighted ? &w : nullptr);
+      close_zone(&s, feature - 1, &cells, in, &bv, &bw, keep, token);
       done = feature;
     });
     empty(zones);

@@ -239,3 +239,29 @@ test_that("frac of more than 10,000 distinct values is refused as no categories"
   expect_identical(dim(got), c(1L, 10001L))
   expect_identical(unname(unlist(got[1, -1])), rep(1e-4, 10000))
 })
+
+test_that("sums added in parts are those of the zone at once", {
+  # variance needs every cell, so that asked for beside them, the sums see
+  # the zone at once; alone, a zone of many cells is added to them in parts.
+  n <- 300
+  x <- seq(1e-4, 1 - 1e-4, length.out = n)
+  zigzag <- cbind(c(x, 1 - 1e-4, 1e-4),
+                  c(rep(c(1e-4, 1 - 1e-4), length.out = n), 0, 0))
+  v <- sample(c(1:9 / 7, NA), n * n, replace = TRUE)
+  w <- sample(c(1:3, NA), n * n, replace = TRUE)
+  sums <- c("count", "sum", "mean", "min", "max", "weighted_sum",
+            "weighted_mean")
+  at_once <- zonal_summary(c(n, n), c(0, 1, 0, 1), zigzag, v,
+                           fun = c(sums, "variance"), weights = w)
+  expect_identical(zonal_summary(c(n, n), c(0, 1, 0, 1), zigzag, v,
+                                 fun = sums, weights = w),
+                   at_once[c("id", sums)])
+  skip_if_not_installed("terra")
+  r <- terra::rast(ncols = n, nrows = n, xmin = 0, xmax = 1, ymin = 0,
+                   ymax = 1, vals = v)
+  rw <- terra::rast(r, vals = w)
+  at_once <- zonal_summary(r, list(zigzag), fun = c(sums, "variance"),
+                           weights = rw)
+  expect_identical(zonal_summary(r, list(zigzag), fun = sums, weights = rw),
+                   at_once[c("id", sums)])
+})
