@@ -175,6 +175,6 @@ bool read_count_list(SEXP counts, const char *argument, R_xlen_t *nrow,
   return true;
 }
 
-Values values_of_counts(SEXP matrix) { return values_of(matrix); }
-
 } // extern "C"
+
+Values values_of_counts(SEXP matrix) { return values_of(matrix); }
