@@ -82,10 +82,12 @@ public:
 
   // Whether the lists are long enough to be added to the sums and cleared,
   // where the summaries need no cell once added: 16384 entries (runs, and
-  // cells apart), or, where values are read in windows, 65536 cells, whose
-  // values a window's copy then holds.
+  // cells apart), or, where values are read in windows, 2^18 cells, whose
+  // values a zone's copy then holds: a zone is cut, and the windows of its
+  // rows read again where a part ends within one, only when larger than
+  // the counties of bench/bench-zonal.R.
   bool full() const {
-    return placing_ ? placed.size() >= 65536
+    return placing_ ? placed.size() >= 262144
                     : ones.size() + parts.size() >= 16384;
   }
 
@@ -1428,7 +1430,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
         const int64_t cell = static_cast<int64_t>(value_at(t.cell, i));
         const double f = t.fraction.length ? value_at(t.fraction, i) : 1.0;
         zone.add(cell, covered(f, areas, cell / ncol));
-        add_if_full(&s, &zone, in, &bv, &bw, keep, token);
+        if (zone.full()) add_if_full(&s, &zone, in, &bv, &bw, keep, token);
       };
       const size_t id = static_cast<size_t>(z);
       if (grouped) {
@@ -1495,7 +1497,7 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     // Where the summaries need no cell once added, the cells are added to
     // them as the lists grow, and forgotten.
     const auto flush = [&]() {
-      add_if_full(&s, &cells, in, &bv, &bw, keep, token);
+      if (cells.full()) add_if_full(&s, &cells, in, &bv, &bw, keep, token);
     };
     R_xlen_t done = 0;
     const auto empty = [&](R_xlen_t until) {
