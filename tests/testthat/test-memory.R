@@ -242,8 +242,9 @@ test_that("frac of more than 10,000 distinct values is refused as no categories"
 
 test_that("sums added in parts are those of the zone at once", {
   # variance needs every cell, so that asked for beside them, the sums see
-  # the zone at once; alone, a zone of many cells is added to them in parts.
-  n <- 300
+  # the zone at once; alone, a zone of many cells is added to them in parts
+  # (of 2^18 cells where a raster is read in windows).
+  n <- 600
   x <- seq(1e-4, 1 - 1e-4, length.out = n)
   zigzag <- cbind(c(x, 1 - 1e-4, 1e-4),
                   c(rep(c(1e-4, 1 - 1e-4), length.out = n), 0, 0))
