@@ -13,9 +13,10 @@
 #' @param n The number of cells: a single whole number, 0 or more.
 #' @param range The axis range, `c(min, max)`: a numeric vector of length 2.
 #' @return A double vector of length `n`: the centre of cell 0 (at the min
-#'   end) first. An `n` whose centres would take more than this machine's
-#'   memory (its physical memory, where the system tells it) is refused
-#'   before anything is allocated.
+#'   end) first. An `n` whose centres would take more than the memory
+#'   available at the call (MemAvailable on Linux, else the physical
+#'   memory, where the system tells it) is refused before anything is
+#'   allocated.
 #' @seealso [coord_from_index()] for the centres of chosen cells.
 #' @export
 #' @examples

@@ -48,8 +48,9 @@
 #'   attribute `left_out`, the number of points in no cell, and with `w` the
 #'   attribute `weighted`, `TRUE`, which says that it holds sums of weights,
 #'   so that counts of points are not added to it. A grid whose
-#'   matrix would take more than this machine's memory (its physical
-#'   memory, where the system tells it) is refused before anything is
+#'   matrix would take more than the memory available at the call
+#'   (MemAvailable on Linux, else the physical memory, where the system
+#'   tells it) is refused before anything is
 #'   allocated, with an error that says how many cells and how much memory.
 #' @family maps between cells
 #' @export

@@ -139,9 +139,10 @@ align_extent <- function(dimension, extent, region, snap = "out") {
 #'   `list(dimension = c(ncol =, nrow =), extent = c(xmin =, xmax =, ymin =,
 #'   ymax =))`; a region that holds no cell is refused, since a grid has one
 #'   at least. `cells_in_extent()`: a double vector of cell numbers, empty
-#'   when the region holds no cell. A region of more cells than this
-#'   machine's memory holds (its physical memory, where the system tells
-#'   it) is refused before anything is allocated, with an error that says
+#'   when the region holds no cell. A region of more cells than the
+#'   memory available at the call holds (MemAvailable on Linux, else the
+#'   physical memory, where the system tells it) is refused before
+#'   anything is allocated, with an error that says
 #'   how many cells and how much memory their numbers would take.
 #' @family region functions
 #' @export

@@ -27,8 +27,9 @@
 #'   or one number for both: whole numbers, at least 0.
 #' @return A double matrix with the columns `col`, `row`, `ncol` and `nrow`,
 #'   one row per tile, row of tiles by row of tiles from the top. Tiles
-#'   whose windows would take more than this machine's memory (its physical
-#'   memory, where the system tells it) are refused before anything is
+#'   whose windows would take more than the memory available at the call
+#'   (MemAvailable on Linux, else the physical memory, where the system
+#'   tells it) are refused before anything is
 #'   allocated, with an error that says how many and how much memory.
 #' @family region functions
 #' @export

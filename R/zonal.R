@@ -35,7 +35,7 @@
 #' | `mode`, `majority` | the value of greatest total coverage, the smallest such value on a tie |
 #' | `minority` | the value of least total coverage, the smallest on a tie |
 #' | `variety` | the number of distinct values |
-#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone (and layer), the value written as the shortest decimal that reads back as it (`frac_0.3` and `frac_0.30000000000000004`) |
+#' | `frac` | each distinct value's total coverage over the total coverage: a column `frac_<value>` per value met in any zone (and layer), the value written as the shortest decimal that reads back as it (`frac_0.3` and `frac_0.30000000000000004`); for categories, so that a layer of more than 10,000 distinct values in the zones is refused |
 #' | `weighted_frac` | the same with coverage times weight |
 #'
 #' The weighted summaries leave out the cells whose weight is `NA` too. A

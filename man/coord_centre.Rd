@@ -13,9 +13,10 @@ coord_centre(n, range)
 }
 \value{
 A double vector of length \code{n}: the centre of cell 0 (at the min
-end) first. An \code{n} whose centres would take more than this machine's
-memory (its physical memory, where the system tells it) is refused
-before anything is allocated.
+end) first. An \code{n} whose centres would take more than the memory
+available at the call (MemAvailable on Linux, else the physical
+memory, where the system tells it) is refused before anything is
+allocated.
 }
 \description{
 The centre coordinate of every cell of an axis of \code{n} cells over

@@ -40,8 +40,9 @@ A double matrix of \code{nrow} rows and \code{ncol} columns, with the
 attribute \code{left_out}, the number of points in no cell, and with \code{w} the
 attribute \code{weighted}, \code{TRUE}, which says that it holds sums of weights,
 so that counts of points are not added to it. A grid whose
-matrix would take more than this machine's memory (its physical
-memory, where the system tells it) is refused before anything is
+matrix would take more than the memory available at the call
+(MemAvailable on Linux, else the physical memory, where the system
+tells it) is refused before anything is
 allocated, with an error that says how many cells and how much memory.
 }
 \description{

@@ -113,7 +113,7 @@ over the cells whose value is not \code{NA} (nor \code{NaN}):\tabular{ll}{
    \code{mode}, \code{majority} \tab the value of greatest total coverage, the smallest such value on a tie \cr
    \code{minority} \tab the value of least total coverage, the smallest on a tie \cr
    \code{variety} \tab the number of distinct values \cr
-   \code{frac} \tab each distinct value's total coverage over the total coverage: a column \verb{frac_<value>} per value met in any zone (and layer), the value written as the shortest decimal that reads back as it (\code{frac_0.3} and \code{frac_0.30000000000000004}) \cr
+   \code{frac} \tab each distinct value's total coverage over the total coverage: a column \verb{frac_<value>} per value met in any zone (and layer), the value written as the shortest decimal that reads back as it (\code{frac_0.3} and \code{frac_0.30000000000000004}); for categories, so that a layer of more than 10,000 distinct values in the zones is refused \cr
    \code{weighted_frac} \tab the same with coverage times weight \cr
 }
 

@@ -4,6 +4,33 @@
 #include "axis-read.h"
 #include "read.h"
 
+namespace {
+
+// The centres of cells by index, for indices of either type.
+void fill_centres_of(double *out, const double *index, R_xlen_t n, int count,
+                     const Axis &a) {
+  static_cast<void>(count);
+  fill_whole_index_centres(out, index, n, a);
+}
+void fill_centres_of(double *out, const int *index, R_xlen_t n, int count,
+                     const Axis &a) {
+  fill_index_centres(out, index, n, count, a);
+}
+
+// The indices of coordinates: doubles, or integers (read by region).
+void fill_indices_of(double *out, const double *x, R_xlen_t n,
+                     const Axis &a) {
+  fill_indices(out, x, n, a);
+}
+void fill_indices_of(double *out, const int *x, R_xlen_t n, const Axis &a) {
+  const double na = R_NaReal;
+  for (R_xlen_t i = 0; i < n; i++) {
+    out[i] = index_from_max(a, Ints{x}[i], na);
+  }
+}
+
+} // namespace
+
 // The axis routines as R's functions call them: the arguments come as the
 // user gave them and are read by the readers, and a fault is reported, not
 // raised. The centres and indices are those of axis.cpp, bit for bit.
@@ -39,11 +66,10 @@ SEXP axis_index_centres_(SEXP n, SEXP range, SEXP index) {
   }
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, idx.length));
   const Axis a = axis(count, min, max);
-  if (idx.real) {
-    fill_whole_index_centres(REAL(out), idx.real, idx.length, a);
-  } else {
-    fill_index_centres(REAL(out), idx.integer, idx.length, count, a);
-  }
+  double *res = REAL(out);
+  each_block(idx, [&](R_xlen_t i, const auto *p, R_xlen_t n) {
+    fill_centres_of(res + i, p, n, count, a);
+  });
   Rf_unprotect(1);
   return out;
 }
@@ -62,14 +88,9 @@ SEXP axis_indices_(SEXP n, SEXP range, SEXP coord) {
   SEXP out = Rf_protect(Rf_allocVector(REALSXP, x.length));
   const Axis a = axis(count, min, max);
   double *res = REAL(out);
-  if (x.real) {
-    fill_indices(res, x.real, x.length, a);
-  } else {
-    const double na = R_NaReal;
-    for (R_xlen_t i = 0; i < x.length; i++) {
-      res[i] = index_from_max(a, value_at(x, i), na);
-    }
-  }
+  each_block(x, [&](R_xlen_t i, const auto *p, R_xlen_t n) {
+    fill_indices_of(res + i, p, n, a);
+  });
   Rf_unprotect(1);
   return out;
 }

@@ -44,11 +44,16 @@ inline bool numeric(SEXP x) {
   }
 }
 
+// The numbers of x where they lie: by pointer, or, where x is an ALTREP
+// vector that has none without expanding itself, by region.
 inline Values values_of(SEXP x) {
-  if (TYPEOF(x) == REALSXP) return {REAL(x), nullptr, XLENGTH(x)};
+  const void *p = DATAPTR_OR_NULL(x);
+  if (!p) return {nullptr, nullptr, XLENGTH(x), x, 0};
+  if (TYPEOF(x) == REALSXP) {
+    return {static_cast<const double *>(p), nullptr, XLENGTH(x)};
+  }
   // Logical NA is NA_INTEGER.
-  const int *v = TYPEOF(x) == INTSXP ? INTEGER(x) : LOGICAL(x);
-  return {nullptr, v, XLENGTH(x)};
+  return {nullptr, static_cast<const int *>(p), XLENGTH(x)};
 }
 
 // A list as list() makes it, not an object of a class.
@@ -159,17 +164,18 @@ bool numbers_by_name(SEXP x, const char *const *expected, int n,
 // fraction is reported as its element of v, from 1.
 inline bool whole_values(SEXP x, const char *argument, const Values &v,
                          Fault *fault) {
-  if (!v.real) return true;
+  if (v.integer || (v.region && TYPEOF(v.region) != REALSXP)) return true;
   Countdown countdown;
-  for (R_xlen_t i = 0; i < v.length; i++) {
-    countdown.step();
-    if (fraction(v.real[i])) {
-      return fail<Kind::whole, Problem::whole>(fault, argument, x)
-          .element(static_cast<double>(i + 1))
-          .value(v.real[i]);
+  const R_xlen_t bad = with_values(v, [&](auto e) {
+    for (R_xlen_t i = 0; i < v.length; i++) {
+      countdown.step();
+      if (fraction(e[i])) return i;
     }
-  }
-  return true;
+    return R_xlen_t{-1};
+  });
+  return bad < 0 || fail<Kind::whole, Problem::whole>(fault, argument, x)
+                        .element(static_cast<double>(bad + 1))
+                        .value(value_at(v, bad));
 }
 
 // x as exactly one of the n strings `choices`: its position there in

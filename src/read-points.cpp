@@ -99,7 +99,10 @@ bool read_point_columns(SEXP a, const char *a_name, SEXP b,
   *va = all;
   *vb = all;
   va->length = vb->length = rows;
-  if (all.real) {
+  if (all.region) {
+    va->from += offset_a;
+    vb->from += offset_b;
+  } else if (all.real) {
     va->real += offset_a;
     vb->real += offset_b;
   } else {
@@ -207,6 +210,6 @@ bool read_count_list(SEXP counts, const char *argument, R_xlen_t *nrow,
   return true;
 }
 
-Values values_of_counts(SEXP matrix) { return values_of(matrix); }
-
 } // extern "C"
+
+Values values_of_counts(SEXP matrix) { return values_of(matrix); }

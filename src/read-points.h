@@ -53,8 +53,11 @@ bool read_count_list(SEXP counts, const char *argument, R_xlen_t *nrow,
                      R_xlen_t *ncol, double *left_out, bool *weighted,
                      Fault *fault);
 
-// The numbers of a matrix of counts that read_count_list has read.
-Values values_of_counts(SEXP matrix);
 }
+
+// The numbers of a matrix of counts that read_count_list has read. C++
+// linkage: Values, which may lie behind an ALTREP vector's methods, is no
+// C struct.
+Values values_of_counts(SEXP matrix);
 
 #endif

@@ -1,5 +1,7 @@
 #include "read.h"
 
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -19,20 +21,62 @@ SEXP list_element(SEXP x, const char *name) {
   return nullptr;
 }
 
+namespace {
+
+// The memory the system could give this process now without swapping, in
+// bytes: MemAvailable of /proc/meminfo, where Linux has it, which counts
+// what other work holds and the caches it would give back; -1 elsewhere.
+double available_memory() {
+  FILE *f = fopen("/proc/meminfo", "r");
+  if (!f) return -1;
+  char line[256];
+  double kib = -1;
+  while (fgets(line, sizeof line, f)) {
+    if (strncmp(line, "MemAvailable:", 13) == 0) {
+      char *end;
+      const double v = strtod(line + 13, &end);
+      if (end != line + 13 && v >= 0) kib = v;
+      break;
+    }
+  }
+  fclose(f);
+  return kib < 0 ? -1 : kib * 1024;
+}
+
+} // namespace
+
+void Regions::fill(R_xlen_t i) const {
+  start_ = i - i % block;
+  count_ = length_ - start_ < block ? length_ - start_ : block;
+  const R_xlen_t at = from_ + start_;
+  if (TYPEOF(x_) == REALSXP) {
+    REAL_GET_REGION(x_, at, count_, buffer_);
+    return;
+  }
+  int ints[block];
+  if (TYPEOF(x_) == INTSXP) {
+    INTEGER_GET_REGION(x_, at, count_, ints);
+  } else {
+    LOGICAL_GET_REGION(x_, at, count_, ints);
+  }
+  for (R_xlen_t k = 0; k < count_; k++) buffer_[k] = Ints{ints}[k];
+}
+
 bool fits_in_memory(double bytes, double *room) {
   // R itself takes more memory than this: a result no larger fits on any
   // machine that runs it, and the system need not be asked.
   const double small = 16777216.0; // 16 MiB
   *room = 8.0 * static_cast<double>(R_XLEN_T_MAX);
   if (bytes <= small) return true;
+  double memory = available_memory();
 #if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long page = sysconf(_SC_PAGE_SIZE);
-  if (pages > 0 && page > 0) {
-    const double memory = static_cast<double>(pages) * page;
-    if (memory < *room) *room = memory;
+  if (memory < 0) {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && page > 0) memory = static_cast<double>(pages) * page;
   }
 #endif
+  if (memory >= 0 && memory < *room) *room = memory;
   return bytes <= *room;
 }
 

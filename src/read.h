@@ -32,11 +32,17 @@
 // which hands these readers plain vectors and lists.
 
 // Numbers where they lie in an R vector: doubles, or integers (logical NA
-// too, which is NA_INTEGER). Exactly one of the pointers is set.
+// too, which is NA_INTEGER). At most one of the pointers is set; neither
+// where the numbers lie behind the methods of an ALTREP class (a compact
+// sequence such as 1:1e9, say), which would expand them into memory to give
+// a pointer: `region` is then the vector, read by region from element
+// `from` on (see Regions).
 struct Values {
   const double *real;
   const int *integer;
   R_xlen_t length;
+  SEXP region = nullptr;
+  R_xlen_t from = 0;
 };
 
 // A grid as the readers found it: ncol, nrow and the extent's bounds, and
@@ -64,8 +70,9 @@ SEXP fault_report(const Fault &fault);
 }
 
 // Whether a result of `bytes` bytes fits: when its bytes are at most the
-// machine's physical memory, where the system tells it, and at most those of
-// R's longest vector of doubles; *room is that bound.
+// memory available at the call (MemAvailable on Linux; the machine's
+// physical memory where only that is told), and at most those of R's
+// longest vector of doubles; *room is that bound.
 bool fits_in_memory(double bytes, double *room);
 
 // Room for a result whose size follows from a grid, before it is allocated:
@@ -104,15 +111,99 @@ struct Ints {
   }
 };
 
+// Numbers of a vector without a pointer to them (Values::region), read as
+// doubles a block at a time, by the vector's own region method, into a
+// buffer of the reader's: element i is read with those about it, so that a
+// loop over them in order reads each block once, and nothing is expanded.
+class Regions {
+public:
+  static constexpr R_xlen_t block = 1024;
+
+  explicit Regions(const Values &v) : x_(v.region), from_(v.from), length_(v.length) {}
+
+  double operator[](R_xlen_t i) const {
+    if (i < start_ || i >= start_ + count_) fill(i);
+    return buffer_[i - start_];
+  }
+
+  // The values from element i on that the buffer holds once i is read, and
+  // how many in *n (at least 1).
+  const double *at(R_xlen_t i, R_xlen_t *n) const {
+    if (i < start_ || i >= start_ + count_) fill(i);
+    *n = start_ + count_ - i;
+    return buffer_ + (i - start_);
+  }
+
+private:
+  void fill(R_xlen_t i) const;
+
+  SEXP x_;
+  R_xlen_t from_;
+  R_xlen_t length_;
+  mutable R_xlen_t start_ = 0;
+  mutable R_xlen_t count_ = 0;
+  mutable double buffer_[block];
+};
+
 // Element i of numbers read where they lie, as a double.
 inline double value_at(const Values &v, R_xlen_t i) {
-  return v.real ? v.real[i] : Ints{v.integer}[i];
+  if (v.real) return v.real[i];
+  if (v.integer) return Ints{v.integer}[i];
+  const R_xlen_t at = v.from + i;
+  switch (TYPEOF(v.region)) {
+  case REALSXP: return REAL_ELT(v.region, at);
+  case INTSXP: {
+    const int e = INTEGER_ELT(v.region, at);
+    return Ints{&e}[0];
+  }
+  default: {
+    const int e = LOGICAL_ELT(v.region, at);
+    return Ints{&e}[0];
+  }
+  }
 }
 
 // f(x), where x[i] is element i of v as a double: a pointer to the doubles
-// themselves or Ints, so that loops over either compile to their own code.
+// themselves, Ints or Regions, so that loops over each compile to their own
+// code.
 template <typename F> auto with_values(const Values &v, F f) {
-  return v.real ? f(v.real) : f(Ints{v.integer});
+  if (v.real) return f(v.real);
+  if (v.integer) return f(Ints{v.integer});
+  return f(Regions(v));
+}
+
+// f(i, p, n) for the numbers of v in blocks, p pointing to n of them from
+// element i on: doubles or ints as v holds them, where they lie or read by
+// region, for loops that take a pointer.
+template <typename F> void each_block(const Values &v, F f) {
+  if (v.real) {
+    f(R_xlen_t{0}, v.real, v.length);
+    return;
+  }
+  if (v.integer) {
+    f(R_xlen_t{0}, v.integer, v.length);
+    return;
+  }
+  const R_xlen_t block = Regions::block;
+  if (TYPEOF(v.region) == REALSXP) {
+    double buffer[block];
+    for (R_xlen_t i = 0; i < v.length; i += block) {
+      const R_xlen_t n = v.length - i < block ? v.length - i : block;
+      REAL_GET_REGION(v.region, v.from + i, n, buffer);
+      f(i, static_cast<const double *>(buffer), n);
+    }
+    return;
+  }
+  int buffer[block];
+  for (R_xlen_t i = 0; i < v.length; i += block) {
+    const R_xlen_t n = v.length - i < block ? v.length - i : block;
+    if (TYPEOF(v.region) == INTSXP) {
+      INTEGER_GET_REGION(v.region, v.from + i, n, buffer);
+    } else {
+      LOGICAL_GET_REGION(v.region, v.from + i, n, buffer);
+    }
+    f(i, static_cast<const int *>(buffer), n);
+  }
 }
 
 // The number of pairs of a and b read together as read_pair allows: the

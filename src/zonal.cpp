@@ -117,6 +117,17 @@ public:
     return whole + static_cast<R_xlen_t>(parts.size());
   }
 
+  // Whether the lists are long enough to be added to the sums and cleared,
+  // where the summaries need no cell once added: 16384 entries (runs, and
+  // cells apart), or, where values are read in windows, 2^18 cells, whose
+  // values a zone's copy then holds: a zone is cut, and the windows of its
+  // rows read again where a part ends within one, only when larger than
+  // the counties of bench/bench-zonal.R.
+  bool full() const {
+    return placing_ ? placed.size() >= 262144
+                    : ones.size() + parts.size() >= 16384;
+  }
+
   void add(int64_t cell, double cover) {
     R_xlen_t at = static_cast<R_xlen_t>(cell);
     if (placing_) {
@@ -157,6 +168,22 @@ struct Valued {
   double weight;
 };
 
+// A cell's value with its coverage, for the summaries that go by values in
+// order without weights.
+struct Covered {
+  double value;
+  double cover;
+};
+
+// A place among a zone's cells in order of value (Summaries): how many of
+// the cells covered whole, of the others and of those with weights come
+// before it.
+struct At {
+  size_t whole;
+  size_t part;
+  size_t weighed;
+};
+
 // A double's bits made into an unsigned key in the doubles' order: the
 // sign bit flipped for a positive double, every bit for a negative one.
 struct Key {
@@ -176,19 +203,19 @@ inline double value_of(Key key) {
   return v;
 }
 
-// Sorts the doubles of v, none NaN, by a radix sort of their keys in
-// digits of 11 bits, the least first, passing over the digits that all
-// share: a few passes of counting and moving instead of the comparisons of
-// a sort by comparison. `keys` and `spare` are scratch space; each pass
-// counts its steps on `countdown`.
-void sort_doubles(std::vector<Number> *v, std::vector<Key> *keys,
-                  std::vector<Key> *spare, Countdown *countdown) {
-  const size_t n = v->size();
+// Sorts the keys of doubles by a radix sort in digits of 11 bits, the least
+// first, passing over the digits that all share: a few passes of counting
+// and moving instead of the comparisons of a sort by comparison. `spare` is
+// scratch space as large as the keys; each pass counts its steps on
+// `countdown`.
+void sort_keys(std::vector<Key> *keys, std::vector<Key> *spare,
+               Countdown *countdown) {
+  const size_t n = keys->size();
   if (n < 256) {
-    std::sort(v->begin(), v->end());
+    std::sort(keys->begin(), keys->end(),
+              [](Key a, Key b) { return a.k < b.k; });
     return;
   }
-  keys->resize(n);
   spare->resize(n);
   Key *a = keys->data();
   Key *b = spare->data();
@@ -196,8 +223,7 @@ void sort_doubles(std::vector<Number> *v, std::vector<Key> *keys,
   // The counts of each digit's values, all six at once.
   R_xlen_t count[digits][2048] = {{0}};
   for (size_t i = 0; i < n; i++) {
-    const uint64_t k = key_of((*v)[i].v).k;
-    a[i] = {k};
+    const uint64_t k = a[i].k;
     count[0][k & 2047]++;
     count[1][(k >> 11) & 2047]++;
     count[2][(k >> 22) & 2047]++;
@@ -219,7 +245,7 @@ void sort_doubles(std::vector<Number> *v, std::vector<Key> *keys,
     for (size_t i = 0; i < n; i++) b[c[(a[i].k >> shift) & 2047]++] = a[i];
     std::swap(a, b);
   }
-  for (size_t i = 0; i < n; i++) (*v)[i].v = value_of(a[i]);
+  if (a != keys->data()) memcpy(keys->data(), a, n * sizeof(Key));
 }
 
 // The share of one value in a zone, for a column of frac or weighted_frac.
@@ -228,6 +254,19 @@ struct Share {
   int column; // the frac column set: a summary and a layer
   double value;
   double share;
+};
+
+// frac and weighted_frac give a column for each value met: they are for
+// categories, and a layer of more distinct values than this in its zones
+// is refused rather than made into as many columns.
+const size_t frac_limit = 10000;
+
+// A frac set whose values in the zones are more than frac_limit: at least
+// `count` of them, in layer `layer` (from 0) of summary `fun`.
+struct TooManyValues {
+  double count;
+  int layer;
+  Fun fun;
 };
 
 // An R error or interrupt met while R's side reads values: the C++ work is
@@ -296,6 +335,19 @@ inline R_xlen_t add_run(ExactSum *e, const Ints &x, R_xlen_t k0, R_xlen_t n) {
   return absent;
 }
 
+inline R_xlen_t add_run(ExactSum *e, const Regions &x, R_xlen_t k0,
+                        R_xlen_t n) {
+  R_xlen_t absent = 0;
+  for (R_xlen_t k = k0; k < k0 + n;) {
+    R_xlen_t m;
+    const double *p = x.at(k, &m);
+    if (m > k0 + n - k) m = k0 + n - k;
+    absent += e->add_values(p, m);
+    k += m;
+  }
+  return absent;
+}
+
 // Asks for the values x[k0] to x[k0 + n - 1] to be brought into the cache
 // ahead of their use, a hint only: a zone's runs are short, each a stream
 // that the processor's own prefetching would find only once it has begun.
@@ -320,6 +372,8 @@ KELBIM_INLINE void ask_ahead(const Ints &x, R_xlen_t k0, R_xlen_t n) {
   static_cast<void>(n);
 #endif
 }
+// Values read by region are in the reader's buffer already.
+KELBIM_INLINE void ask_ahead(const Regions &, R_xlen_t, R_xlen_t) {}
 // How many cells of a zone's runs are asked for ahead of those added: 4 KB
 // of doubles.
 const R_xlen_t ask_lead = 512;
@@ -399,39 +453,103 @@ public:
   void zones(R_xlen_t n) {
     zones_ = n;
     totals_.assign(frac_sets_.size() * static_cast<size_t>(n), Flag{false});
+    seen_.assign(frac_sets_.size(), std::vector<Number>());
   }
 
   // Row z of every column, from the cells of the zone and the values of
   // the layers (and weights, or nullptr) in the views.
   void zone(R_xlen_t z, const Zone &cells, const View &v, const View *w) {
     countdown_.step();
-    // The zone's coverage, which a layer's count is but for cells of NA.
-    if (need_sums_) {
-      count_.clear();
-      count_.add(static_cast<double>(cells.whole));
-      for (const Cover &c : cells.parts) count_.add(c.cover);
-      count_all_ = count_.value();
+    if (added_) {
+      add(cells, v, w);
+    } else {
+      // The zone whole: its coverage once, which a layer's count is but for
+      // cells of NA.
+      if (need_sums_) {
+        other_.clear();
+        other_.add(static_cast<double>(cells.whole));
+        for (const Cover &c : cells.parts) other_.add(c.cover);
+        count_all_ = other_.value();
+      }
+      for (int j = 0; j < layers_; j++) add_layer(j, cells, v, w, false);
     }
+    close(z, cells, v, w);
+  }
+
+  // Whether the summaries asked for are sums and bounds alone, which a
+  // zone's cells can be added to in parts, each part then forgotten: no
+  // state per cell. Order statistics and variance need every cell.
+  bool streams() const { return !need_order_ && !need_variance_; }
+
+  // Adds cells of the current zone to the sums and bounds of every layer,
+  // the rest of its cells to come.
+  void add(const Zone &cells, const View &v, const View *w) {
+    added_ = true;
+    for (int j = 0; j < layers_; j++) add_layer(j, cells, v, w, true);
+  }
+
+  // Row z of every column, from the sums and bounds added and, for the
+  // summaries that need every cell, from `cells`, the whole zone; then
+  // ready for the next zone.
+  void close(R_xlen_t z, const Zone &cells, const View &v, const View *w) {
     for (int j = 0; j < layers_; j++) layer(z, j, cells, v, w);
+    added_ = false;
   }
 
 private:
+  // A layer's sums and bounds over the cells added of a zone: the values'
+  // sum, the coverage of the cells whose value is not NA (the count), the
+  // least and greatest value, and the weights' sums.
+  struct Sums {
+    ExactSum sum, present, wcount, wsum;
+    double lo = INFINITY, hi = -INFINITY;
+    bool any = false;
+    bool counted = false; // present holds the count, else the zone's coverage is it
+    // Whether any cell of positive coverage has a value and a weight, the
+    // cells weighted_mean is over.
+    bool weighed = false;
+
+    void clear() {
+      sum.clear();
+      present.clear();
+      counted = false;
+      wcount.clear();
+      wsum.clear();
+      lo = INFINITY;
+      hi = -INFINITY;
+      any = false;
+      weighed = false;
+    }
+  };
+
   int layers_;
   int weight_layers_;
   R_xlen_t zones_ = 0;
   bool need_sums_ = false, need_range_ = false, need_variance_ = false,
        need_order_ = false, need_weights_ = false,
        need_order_weights_ = false;
-  double count_all_ = 0;
   std::vector<Column> columns_;
   std::vector<Column> frac_sets_;
   std::vector<Part> plan_;
   std::vector<Share> shares_;
   std::vector<Flag> totals_;
-  std::vector<Valued> valued_, parts_;
-  std::vector<Number> whole_;
+  // The distinct values of each frac set met so far, in order, and those
+  // of the zone at hand not met before.
+  std::vector<std::vector<Number>> seen_;
+  std::vector<Number> fresh_, merged_;
+  // The values of a zone's cells in one layer, in order, for the summaries
+  // that go by order: the keys of the cells covered whole (their coverage
+  // is 1), the others with their coverage, or, where weighted_frac needs
+  // weights, every cell with its coverage and weight.
   std::vector<Key> keys_, spare_;
-  ExactSum count_, sum_, wcount_, wsum_, squares_, work_, other_;
+  std::vector<Covered> covered_;
+  std::vector<Valued> weighed_;
+  std::vector<Sums> sums_ = std::vector<Sums>(static_cast<size_t>(layers_));
+  // Whether cells of the zone at hand were added before its last, and the
+  // coverage of a zone whose cells came at once.
+  bool added_ = false;
+  double count_all_ = 0;
+  ExactSum squares_, work_, other_;
   Countdown countdown_;
 
   // f(x, value) for each cell of the zone covered whole, value its value in
@@ -448,23 +566,23 @@ private:
     for (const Cover &c : cells.parts) g(offset + c.at, x[offset + c.at], c.cover);
   }
 
-  // The summaries of layer j of zone z. Each summary's loop runs over the
-  // cells only where it is asked for.
-  void layer(R_xlen_t z, int j, const Zone &cells, const View &v,
-             const View *w) {
+  // Adds the cells of layer j to its sums and bounds, and with `counting`
+  // their coverage but for NA to its count (else only where the layer has
+  // NA among them, a zone's cells all at once). Each summary's loop runs
+  // over the cells only where it is asked for.
+  void add_layer(int j, const Zone &cells, const View &v, const View *w,
+                 bool counting) {
+    Sums &t = sums_[static_cast<size_t>(j)];
     const R_xlen_t offset = static_cast<R_xlen_t>(j) * v.stride;
-    double count = 0, sum = 0, lo = INFINITY, hi = -INFINITY;
-    bool any = false;
     if (need_sums_) {
-      sum_.clear();
-      R_xlen_t absent = 0;
-      bool absent_part = false;
       with_values(v.values, [&](auto x) {
         // The runs asked for some way ahead of those added, each up to
         // ask_lead cells: the processor follows a longer one itself.
         const size_t runs = cells.ones.size();
         size_t asked = 0;
         R_xlen_t lead = 0;
+        R_xlen_t absent = 0;
+        bool absent_part = false;
         for (size_t i = 0; i < runs; i++) {
           for (; asked < runs && lead < ask_lead; asked++) {
             const Span &a = cells.ones[asked];
@@ -473,7 +591,7 @@ private:
           }
           const Span &s = cells.ones[i];
           countdown_.step(s.n);
-          absent += add_run(&sum_, x, offset + s.at, s.n);
+          absent += add_run(&t.sum, x, offset + s.at, s.n);
           lead -= s.n;
         }
         countdown_.step(static_cast<int64_t>(cells.parts.size()));
@@ -482,31 +600,25 @@ private:
           if (missing(value)) {
             absent_part = true;
           } else {
-            sum_.add_product(c.cover, value);
+            t.sum.add_product(c.cover, value);
+          }
+        }
+        if (counting || absent > 0 || absent_part) {
+          t.counted = true;
+          t.present.add(static_cast<double>(cells.whole - absent));
+          for (const Cover &c : cells.parts) {
+            if (!missing(x[offset + c.at])) t.present.add(c.cover);
           }
         }
         return 0;
       });
-      count = count_all_;
-      if (absent > 0 || absent_part) {
-        count_.clear();
-        count_.add(static_cast<double>(cells.whole - absent));
-        with_values(v.values, [&](auto x) {
-          for (const Cover &c : cells.parts) {
-            if (!missing(x[offset + c.at])) count_.add(c.cover);
-          }
-          return 0;
-        });
-        count = count_.value();
-      }
-      sum = sum_.value();
     }
     if (need_range_) {
       const auto take = [&](double value) {
         value = plain_zero(value);
-        any = true;
-        if (value < lo) lo = value;
-        if (value > hi) hi = value;
+        t.any = true;
+        if (value < t.lo) t.lo = value;
+        if (value > t.hi) t.hi = value;
       };
       with_values(v.values, [&](auto x) {
         each_cell(
@@ -520,12 +632,7 @@ private:
         return 0;
       });
     }
-    // Whether any cell of positive coverage has a value and a weight, the
-    // cells weighted_mean is over.
-    bool weighed = false;
     if (need_weights_ && w) {
-      wcount_.clear();
-      wsum_.clear();
       const R_xlen_t woffset =
           static_cast<R_xlen_t>(weight_layers_ == 1 ? 0 : j) * w->stride - offset;
       with_values(v.values, [&](auto x) {
@@ -535,21 +642,32 @@ private:
               [&](R_xlen_t k, double value) {
                 const double weight = y[k + woffset];
                 if (missing(value) || missing(weight)) return;
-                weighed = true;
-                wcount_.add(weight);
-                wsum_.add_product(value, weight);
+                t.weighed = true;
+                t.wcount.add(weight);
+                t.wsum.add_product(value, weight);
               },
               [&](R_xlen_t k, double value, double cover) {
                 const double weight = y[k + woffset];
                 if (missing(value) || missing(weight)) return;
-                weighed = weighed || cover > 0;
-                wcount_.add_product(cover, weight);
-                wsum_.add_product(cover, value, weight);
+                t.weighed = t.weighed || cover > 0;
+                t.wcount.add_product(cover, weight);
+                t.wsum.add_product(cover, value, weight);
               });
           return 0;
         });
       });
     }
+  }
+
+  // The summaries of layer j of zone z, from its sums and bounds and, for
+  // variance and the summaries that go by order, the zone's cells.
+  void layer(R_xlen_t z, int j, const Zone &cells, const View &v,
+             const View *w) {
+    Sums &t = sums_[static_cast<size_t>(j)];
+    const R_xlen_t offset = static_cast<R_xlen_t>(j) * v.stride;
+    const double count =
+        !need_sums_ ? 0 : t.counted ? t.present.value() : count_all_;
+    const double sum = need_sums_ ? t.sum.value() : 0;
     const double mean = count > 0 ? sum / count : NA_REAL;
     double variance = NA_REAL;
     if (need_variance_ && count > 0) {
@@ -579,13 +697,13 @@ private:
       case fun_count: r = count; break;
       case fun_sum: r = sum; break;
       case fun_mean: r = mean; break;
-      case fun_min: r = any ? lo : NA_REAL; break;
-      case fun_max: r = any ? hi : NA_REAL; break;
-      case fun_weighted_sum: r = wsum_.value(); break;
+      case fun_min: r = t.any ? t.lo : NA_REAL; break;
+      case fun_max: r = t.any ? t.hi : NA_REAL; break;
+      case fun_weighted_sum: r = t.wsum.value(); break;
       case fun_weighted_mean:
         // As its formula gives it, NaN or infinite where the weights sum
         // to 0.
-        if (weighed) r = wsum_.value() / wcount_.value();
+        if (t.weighed) r = t.wsum.value() / t.wcount.value();
         break;
       case fun_variance: r = variance; break;
       case fun_stdev: r = missing(variance) ? NA_REAL : sqrt(variance); break;
@@ -602,16 +720,18 @@ private:
       }
       col.out[z] = r;
     }
+    t.clear();
   }
 
-  // The zone's cells of non-NA value and positive coverage, by value, with
-  // their weights where weighted_frac needs them (else NA). Without
-  // weights, the values of the cells covered whole are sorted as plain
-  // doubles and the few others apart, and the two merged: a third of the
-  // bytes to move.
+  // The zone's cells of non-NA value and positive coverage in layer j, by
+  // value: the keys of those covered whole sorted by a radix sort, the few
+  // others apart; or, where weighted_frac needs weights, every cell with
+  // its weight (else NA).
   void order(R_xlen_t z, int j, const Zone &cells, const View &v,
              const View *w) {
-    valued_.clear();
+    keys_.clear();
+    covered_.clear();
+    weighed_.clear();
     const R_xlen_t offset = static_cast<R_xlen_t>(j) * v.stride;
     const View *ww = need_order_weights_ ? w : nullptr;
     const R_xlen_t woffset =
@@ -620,69 +740,108 @@ private:
     const auto weight = [&](R_xlen_t k) {
       return ww ? value_at(ww->values, k + woffset) : NA_REAL;
     };
-    const auto by_value = [](const Valued &a, const Valued &b) {
-      return a.value < b.value;
-    };
     if (ww) {
       with_values(v.values, [&](auto x) {
         each_cell(
             x, offset, cells,
             [&](R_xlen_t k, double value) {
-              if (!missing(value)) valued_.push_back({plain_zero(value), 1, weight(k)});
+              if (!missing(value)) weighed_.push_back({plain_zero(value), 1, weight(k)});
             },
             [&](R_xlen_t k, double value, double cover) {
               if (!missing(value) && cover > 0) {
-                valued_.push_back({plain_zero(value), cover, weight(k)});
+                weighed_.push_back({plain_zero(value), cover, weight(k)});
               }
             });
         return 0;
       });
-      countdown_.step(16 * static_cast<int64_t>(valued_.size()));
-      std::sort(valued_.begin(), valued_.end(), by_value);
+      countdown_.step(16 * static_cast<int64_t>(weighed_.size()));
+      std::sort(weighed_.begin(), weighed_.end(),
+                [](const Valued &a, const Valued &b) { return a.value < b.value; });
     } else {
-      whole_.clear();
-      parts_.clear();
       with_values(v.values, [&](auto x) {
         each_cell(
             x, offset, cells,
             [&](R_xlen_t, double value) {
-              if (!missing(value)) whole_.push_back({plain_zero(value)});
+              if (!missing(value)) keys_.push_back(key_of(plain_zero(value)));
             },
             [&](R_xlen_t, double value, double cover) {
               if (!missing(value) && cover > 0) {
-                parts_.push_back({plain_zero(value), cover, NA_REAL});
+                covered_.push_back({plain_zero(value), cover});
               }
             });
         return 0;
       });
-      sort_doubles(&whole_, &keys_, &spare_, &countdown_);
-      countdown_.step(16 * static_cast<int64_t>(parts_.size()));
-      std::sort(parts_.begin(), parts_.end(), by_value);
-      valued_.resize(whole_.size() + parts_.size());
-      size_t a = 0, b = 0;
-      for (Valued &out : valued_) {
-        if (b == parts_.size() || (a < whole_.size() && whole_[a].v < parts_[b].value)) {
-          out = {whole_[a++].v, 1, NA_REAL};
-        } else {
-          out = parts_[b++];
-        }
-      }
+      sort_keys(&keys_, &spare_, &countdown_);
+      countdown_.step(16 * static_cast<int64_t>(covered_.size()));
+      std::sort(covered_.begin(), covered_.end(),
+                [](const Covered &a, const Covered &b) { return a.value < b.value; });
     }
     for (size_t s = 0; s < frac_sets_.size(); s++) {
       if (frac_sets_[s].layer == j) shares(z, s, frac_sets_[s].fun == fun_weighted_frac);
     }
   }
 
-  // The end of the group of equal values that starts at i.
-  size_t group_end(size_t i) const {
-    size_t k = i + 1;
-    while (k < valued_.size() && valued_[k].value == valued_[i].value) k++;
-    return k;
+  // The cells in order of value, as three sorted runs: a place among them
+  // is the next cell of each. The value at a place is the least of the
+  // three next, and the group of equal values that starts there takes the
+  // cells of that value from each run.
+  At first() const { return {0, 0, 0}; }
+  At last() const { return {keys_.size(), covered_.size(), weighed_.size()}; }
+  static size_t rank(At p) { return p.whole + p.part + p.weighed; }
+  size_t cells_ordered() const { return rank(last()); }
+
+  double value_at_place(At p) const {
+    double v = INFINITY;
+    bool found = false;
+    if (p.whole < keys_.size()) {
+      v = value_of(keys_[p.whole]);
+      found = true;
+    }
+    if (p.part < covered_.size() && (!found || covered_[p.part].value < v)) {
+      v = covered_[p.part].value;
+      found = true;
+    }
+    if (p.weighed < weighed_.size() && (!found || weighed_[p.weighed].value < v)) {
+      v = weighed_[p.weighed].value;
+    }
+    return v;
+  }
+
+  // Whether the group at p holds cells covered whole alone: the next of
+  // them is below the next of the others.
+  bool whole_alone(At p) const {
+    if (p.whole >= keys_.size()) return false;
+    const uint64_t key = keys_[p.whole].k;
+    return (p.part >= covered_.size() || key < key_of(covered_[p.part].value).k) &&
+           (p.weighed >= weighed_.size() ||
+            key < key_of(weighed_[p.weighed].value).k);
+  }
+
+  // The end of the group of equal values that starts at p.
+  At group_end(At p) const {
+    const double v = value_at_place(p);
+    // Equal keys are equal values: no -0, no NaN among them.
+    const uint64_t key = key_of(v).k;
+    while (p.whole < keys_.size() && keys_[p.whole].k == key) p.whole++;
+    while (p.part < covered_.size() && covered_[p.part].value == v) p.part++;
+    while (p.weighed < weighed_.size() && weighed_[p.weighed].value == v) p.weighed++;
+    return p;
+  }
+
+  // f(cover, weight) for each cell from place a to place b, the weight NA
+  // where the cells carry none.
+  template <typename F> void each_between(At a, At b, F f) const {
+    for (size_t m = a.whole; m < b.whole; m++) f(1.0, NA_REAL);
+    for (size_t m = a.part; m < b.part; m++) f(covered_[m].cover, NA_REAL);
+    for (size_t m = a.weighed; m < b.weighed; m++) {
+      f(weighed_[m].cover, weighed_[m].weight);
+    }
   }
 
   size_t groups() const {
     size_t n = 0;
-    for (size_t i = 0; i < valued_.size(); i = group_end(i)) n++;
+    const size_t end = cells_ordered();
+    for (At i = first(); rank(i) < end; i = group_end(i)) n++;
     return n;
   }
 
@@ -691,88 +850,87 @@ private:
   // groups where the answer may lie to those their rounding leaves in
   // doubt, and exact sums decide among them.
   double quantile(double q) {
-    const size_t n = valued_.size();
+    const size_t n = cells_ordered();
     countdown_.step(static_cast<int64_t>(n));
     if (n == 0) return NA_REAL;
     double total = 0;
-    for (const Valued &c : valued_) total += c.cover;
+    each_between(first(), last(), [&](double cover, double) { total += cover; });
     const double target = q * total;
     // Bounds on the rounding of each sum of covers and of the target.
     const double doubt = 2 * (static_cast<double>(n) + 4) * ulp_one * total +
                          4.9406564584124654e-324 * 4;
     // Groups surely below the target end before `from`; the group that
     // surely reaches it starts at `to` (the last group when none does).
-    size_t from = 0, to = 0;
+    At from = first(), to = first();
     double prefix = 0;
-    bool found = false;
-    for (size_t i = 0; i < n;) {
-      const size_t k = group_end(i);
-      for (size_t m = i; m < k; m++) prefix += valued_[m].cover;
+    for (At i = first(); rank(i) < n;) {
+      At k;
+      if (whole_alone(i)) {
+        // A group of whole cells alone, a cover of 1 each: the common case
+        // of many values, walked without the others' checks.
+        k = i;
+        const uint64_t key = keys_[i.whole].k;
+        while (k.whole < keys_.size() && keys_[k.whole].k == key) {
+          prefix += 1;
+          k.whole++;
+        }
+      } else {
+        k = group_end(i);
+        each_between(i, k, [&](double cover, double) { prefix += cover; });
+      }
       if (prefix < target - doubt) from = k;
       to = i;
-      if (prefix >= target + doubt) {
-        found = true;
-        break;
-      }
+      if (prefix >= target + doubt) break;
       i = k;
     }
-    static_cast<void>(found);
-    if (from >= to) return valued_[to].value;
+    if (rank(from) >= rank(to)) return value_at_place(to);
     // The exact cumulative coverage before `from`, less q times the total.
     work_.clear();
-    for (const Valued &c : valued_) work_.add_product(-q, c.cover);
-    for (size_t m = 0; m < from; m++) work_.add(valued_[m].cover);
-    for (size_t i = from; i < n;) {
-      const size_t k = group_end(i);
-      for (size_t m = i; m < k; m++) work_.add(valued_[m].cover);
-      if (i >= to || work_.sign() >= 0) return valued_[i].value;
+    each_between(first(), last(),
+                 [&](double cover, double) { work_.add_product(-q, cover); });
+    each_between(first(), from, [&](double cover, double) { work_.add(cover); });
+    for (At i = from; rank(i) < n;) {
+      const At k = group_end(i);
+      each_between(i, k, [&](double cover, double) { work_.add(cover); });
+      if (rank(i) >= rank(to) || work_.sign() >= 0) return value_at_place(i);
       i = k;
     }
-    return valued_[to].value;
+    return value_at_place(to);
   }
 
-  // The sum of the covers (or covers times weights) of group [i, k), in
-  // doubles, and a bound on its rounding.
-  double group_sum(size_t i, size_t k, bool weighted, double *doubt) const {
+  // The sum of the covers of group [i, k), in doubles, and a bound on its
+  // rounding.
+  double group_sum(At i, At k, double *doubt) const {
     double s = 0;
     double magnitude = 0;
-    for (size_t m = i; m < k; m++) {
-      const double t = weighted ? rounded(valued_[m].cover * valued_[m].weight)
-                                : valued_[m].cover;
-      s += t;
-      magnitude += fabs(t);
-    }
-    const double terms = static_cast<double>(k - i);
-    *doubt = k - i == 1 && !weighted
-                 ? 0
-                 : 2 * (terms + 2) * ulp_one * magnitude + 1e-320;
+    each_between(i, k, [&](double cover, double) {
+      s += cover;
+      magnitude += fabs(cover);
+    });
+    const size_t cells = rank(k) - rank(i);
+    const double terms = static_cast<double>(cells);
+    *doubt = cells == 1 ? 0 : 2 * (terms + 2) * ulp_one * magnitude + 1e-320;
     return s;
   }
 
-  // Adds the exact sum of group [i, k) times `sign` to e.
-  void add_group(ExactSum *e, size_t i, size_t k, bool weighted,
-                 double sign) const {
-    for (size_t m = i; m < k; m++) {
-      if (weighted) {
-        e->add_product(sign * valued_[m].cover, valued_[m].weight);
-      } else {
-        e->add(sign * valued_[m].cover);
-      }
-    }
+  // Adds the exact sum of the covers of group [i, k) times `sign` to e.
+  void add_group(ExactSum *e, At i, At k, double sign) const {
+    each_between(i, k, [&](double cover, double) { e->add(sign * cover); });
   }
 
   // The value of greatest (or least) total coverage, the smallest such
   // value on a tie; coverages compared exactly where doubles leave doubt.
   double most(bool greatest) {
-    countdown_.step(static_cast<int64_t>(valued_.size()));
-    if (valued_.empty()) return NA_REAL;
-    size_t best = 0, best_end = group_end(0);
+    const size_t n = cells_ordered();
+    if (n == 0) return NA_REAL;
+    At best = first(), best_end = group_end(first());
+    countdown_.step(static_cast<int64_t>(n));
     double best_doubt;
-    double best_sum = group_sum(0, best_end, false, &best_doubt);
-    for (size_t i = best_end; i < valued_.size();) {
-      const size_t k = group_end(i);
+    double best_sum = group_sum(best, best_end, &best_doubt);
+    for (At i = best_end; rank(i) < n;) {
+      const At k = group_end(i);
       double doubt;
-      const double s = group_sum(i, k, false, &doubt);
+      const double s = group_sum(i, k, &doubt);
       const double d = greatest ? s - best_sum : best_sum - s;
       int better;
       if (d > doubt + best_doubt) {
@@ -781,8 +939,8 @@ private:
         better = -1;
       } else {
         work_.clear();
-        add_group(&work_, i, k, false, greatest ? 1 : -1);
-        add_group(&work_, best, best_end, false, greatest ? -1 : 1);
+        add_group(&work_, i, k, greatest ? 1 : -1);
+        add_group(&work_, best, best_end, greatest ? -1 : 1);
         better = work_.sign();
       }
       if (better > 0) {
@@ -793,41 +951,65 @@ private:
       }
       i = k;
     }
-    return valued_[best].value;
+    return value_at_place(best);
   }
 
   // The share of each value of zone z in the total coverage (or coverage
   // times weight, the cells of NA weight left out), each sum rounded once.
   void shares(R_xlen_t z, size_t set, bool weighted) {
-    countdown_.step(static_cast<int64_t>(valued_.size()));
-    work_.clear();
-    for (const Valued &c : valued_) {
-      if (weighted && ISNAN(c.weight)) continue;
-      if (weighted) {
-        work_.add_product(c.cover, c.weight);
-      } else {
-        work_.add(c.cover);
+    countdown_.step(static_cast<int64_t>(cells_ordered()));
+    const auto add_to = [weighted](ExactSum *e, double cover, double weight) {
+      if (!weighted) {
+        e->add(cover);
+      } else if (!ISNAN(weight)) {
+        e->add_product(cover, weight);
       }
-    }
+    };
+    work_.clear();
+    each_between(first(), last(), [&](double cover, double weight) {
+      add_to(&work_, cover, weight);
+    });
     const double total = work_.value();
     if (total == 0 || ISNAN(total)) return;
     totals_[set * static_cast<size_t>(zones_) + static_cast<size_t>(z)].set =
         true;
-    for (size_t i = 0; i < valued_.size();) {
-      const size_t k = group_end(i);
-      other_.clear();
+    const size_t n = cells_ordered();
+    const auto has_share = [&](At i, At k) {
       bool any = false;
-      for (size_t m = i; m < k; m++) {
-        if (weighted && ISNAN(valued_[m].weight)) continue;
-        any = true;
-        if (weighted) {
-          other_.add_product(valued_[m].cover, valued_[m].weight);
-        } else {
-          other_.add(valued_[m].cover);
-        }
-      }
-      if (any) {
-        shares_.push_back({z, static_cast<int>(set), valued_[i].value,
+      each_between(i, k, [&](double, double weight) {
+        any = any || !weighted || !ISNAN(weight);
+      });
+      return any;
+    };
+    // The values of the zone's columns, counted before their shares are
+    // made, and those not met in earlier zones.
+    const std::vector<Number> &seen = seen_[set];
+    fresh_.clear();
+    size_t columns = 0;
+    for (At i = first(); rank(i) < n; i = group_end(i)) {
+      if (!has_share(i, group_end(i))) continue;
+      columns++;
+      const Number v{value_at_place(i)};
+      if (!std::binary_search(seen.begin(), seen.end(), v)) fresh_.push_back(v);
+    }
+    if (columns > frac_limit || seen.size() + fresh_.size() > frac_limit) {
+      throw TooManyValues{static_cast<double>(std::max(columns, seen.size() + fresh_.size())),
+                          frac_sets_[set].layer, frac_sets_[set].fun};
+    }
+    if (!fresh_.empty()) {
+      merged_.resize(seen.size() + fresh_.size());
+      std::merge(seen.begin(), seen.end(), fresh_.begin(), fresh_.end(),
+                 merged_.begin());
+      seen_[set].swap(merged_);
+    }
+    for (At i = first(); rank(i) < n;) {
+      const At k = group_end(i);
+      if (has_share(i, k)) {
+        other_.clear();
+        each_between(i, k, [&](double cover, double weight) {
+          if (!weighted || !ISNAN(weight)) add_to(&other_, cover, weight);
+        });
+        shares_.push_back({z, static_cast<int>(set), value_at_place(i),
                            other_.value() / total});
       }
       i = k;
@@ -987,6 +1169,37 @@ struct Inputs {
   Values quantiles;
   Area area;
 };
+
+// The views of the values and weights of the cells listed of a zone: where
+// they lie, or read through R's side into bv and bw.
+void zone_views(Zone *cells, const Inputs &in, Doubles *bv, Doubles *bw,
+                View *v, View *w, SEXP keep, SEXP token) {
+  *v = {in.values.values, in.values.cells, in.values.count};
+  *w = {in.weights.values, in.weights.cells, in.weights.count};
+  if (in.values.reader != R_NilValue) {
+    read_zone(cells, in.grid.ncol, in.values,
+              in.weighted ? &in.weights : nullptr, bv, bw, v, w, keep, token);
+  }
+}
+
+// Where the summaries keep no cell and the lists of a zone's cells are
+// full, adds those cells to s and clears the lists.
+void add_if_full(Summaries *s, Zone *cells, const Inputs &in, Doubles *bv,
+                 Doubles *bw, SEXP keep, SEXP token) {
+  if (!s->streams() || !cells->full()) return;
+  View v, w;
+  zone_views(cells, in, bv, bw, &v, &w, keep, token);
+  s->add(*cells, v, in.weighted ? &w : nullptr);
+  cells->clear();
+}
+
+// Row z of s, from the cells of the zone listed and those added before.
+void close_zone(Summaries *s, R_xlen_t z, Zone *cells, const Inputs &in,
+                Doubles *bv, Doubles *bw, SEXP keep, SEXP token) {
+  View v, w;
+  zone_views(cells, in, bv, bw, &v, &w, keep, token);
+  s->zone(z, *cells, v, in.weighted ? &w : nullptr);
+}
 
 // Weights read in windows where values are not, or the other way round: R's
 // side gives both alike.
@@ -1158,6 +1371,8 @@ template <typename F> SEXP run_work(F f) {
   bool unwound = false, no_memory = false;
   BadRead bad{0, 0};
   bool bad_read = false;
+  TooManyValues many{0, 0, fun_frac};
+  bool too_many = false;
   try {
     f(token, keep);
   } catch (const Unwound &) {
@@ -1167,9 +1382,22 @@ template <typename F> SEXP run_work(F f) {
   } catch (const BadRead &b) {
     bad_read = true;
     bad = b;
+  } catch (const TooManyValues &m) {
+    too_many = true;
+    many = m;
   }
   if (unwound) R_ContinueUnwind(token);
   if (no_memory) Rf_error("kelbim: out of memory summarising zones");
+  if (too_many) {
+    Fault fault;
+    fail<Kind::fun, Problem::categories>(&fault, "fun", R_NilValue)
+        .name(fun_name(many.fun))
+        .element(many.layer + 1)
+        .value(many.count)
+        .limit(static_cast<double>(frac_limit));
+    Rf_unprotect(2);
+    return fault_report(fault);
+  }
   if (bad_read) {
     Fault fault;
     fail<Kind::layers, Problem::read>(&fault, "values", R_NilValue)
@@ -1262,11 +1490,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
     });
     int *ids = INTEGER(VECTOR_ELT(made, 0));
     const double *areas = areas_of(in, keep, 4, token);
-    const bool window = in.values.reader != R_NilValue;
-    const View in_place{in.values.values, in.values.cells, in.values.count};
-    const View weights_in_place{in.weights.values, in.weights.cells,
-                                in.weights.count};
-    Zone zone(window);
+    Zone zone(in.values.reader != R_NilValue);
     Doubles bv, bw;
     R_xlen_t row = 0;
     size_t k = 0;
@@ -1277,6 +1501,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
         const int64_t cell = static_cast<int64_t>(value_at(t.cell, i));
         const double f = t.fraction.length ? value_at(t.fraction, i) : 1.0;
         zone.add(cell, covered(f, areas, cell / ncol));
+        if (zone.full()) add_if_full(&s, &zone, in, &bv, &bw, keep, token);
       };
       const double id = rising ? id_at(row) : order[k].id;
       if (rising) {
@@ -1288,12 +1513,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
         }
       }
       ids[z] = static_cast<int>(id);
-      View v = in_place, w = weights_in_place;
-      if (window) {
-        read_zone(&zone, ncol, in.values, in.weighted ? &in.weights : nullptr,
-                  &bv, &bw, &v, &w, keep, token);
-      }
-      s.zone(z, zone, v, in.weighted ? &w : nullptr);
+      close_zone(&s, z, &zone, in, &bv, &bw, keep, token);
     }
     guarded(token, [&]() {
       SET_VECTOR_ELT(keep, 3, result_of(s, made, in.values, zones));
@@ -1348,13 +1568,14 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
     });
     const double *areas = areas_of(in, keep, 4, token);
     const bool fraction = r == rule_fraction;
-    const bool window = in.values.reader != R_NilValue;
-    const View in_place{in.values.values, in.values.cells, in.values.count};
-    const View weights_in_place{in.weights.values, in.weights.cells,
-                                in.weights.count};
     Scratch scratch;
-    Zone cells(window);
+    Zone cells(in.values.reader != R_NilValue);
     Doubles bv, bw;
+    // Where the summaries need no cell once added, the cells are added to
+    // them as the lists grow, and forgotten.
+    const auto flush = [&]() {
+      if (cells.full()) add_if_full(&s, &cells, in, &bv, &bw, keep, token);
+    };
     R_xlen_t done = 0;
     const auto empty = [&](R_xlen_t until) {
       cells.clear();
@@ -1371,11 +1592,13 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
         const int64_t base = row * ncol;
         if (!fraction && !areas) {
           cells.add_run(base + a, base + b);
+          flush();
           return;
         }
         if (areas) {
           for (int64_t c = a; c <= b; c++) {
             cells.add(base + c, covered(fraction ? part(c) : 1.0, areas, row));
+            flush();
           }
           return;
         }
@@ -1385,22 +1608,18 @@ SEXP zonal_summary_(SEXP dimension, SEXP extent, SEXP polygons, SEXP values,
           const double f = part(c);
           if (f != 1) {
             cells.add(base + c, f);
+            flush();
             c++;
             continue;
           }
           int64_t e = c + 1;
           while (e <= b && part(e) == 1) e++;
           cells.add_run(base + c, base + e - 1);
+          flush();
           c = e;
         }
       });
-      View v = in_place, w = weights_in_place;
-      if (window) {
-        read_zone(&cells, ncol, in.values,
-                  in.weighted ? &in.weights : nullptr, &bv, &bw, &v, &w,
-                  keep, token);
-      }
-      s.zone(feature - 1, cells, v, in.weighted ? &w : nullptr);
+      close_zone(&s, feature - 1, &cells, in, &bv, &bw, keep, token);
       done = feature;
     });
     empty(zones);
