@@ -151,8 +151,9 @@ private:
 
 // f(line, cell) for the cells of each line, in order, a cell never twice
 // in a row within a line. On a tile, the cells of the line on its parent
-// that are the tile's, in the same order: the parent's edges, not the
-// tile's, are where the tie rule gives a point to the cells along them.
+// that are the tile's, in the same order (the parent's edges, not the
+// tile's, are where the tie rule gives a point to the cells along them),
+// a stretch off the tile taken as one off the grid.
 template <typename F> void line_cells(const Grid &g, const Rings &p, F f) {
   const GridBorders l = grid_borders(own_lines(g));
   const Lines w = lines_of(g);
