@@ -296,3 +296,92 @@ test_that("every grid function on a tile gives its parent's answer renumbered", 
     expect_no_failures(got, 30L, name)
   }
 })
+
+# The parent's cell of each of a tile's cells, by cell_from_cell() from the
+# tile to the parent, and the tile's cell of each parent cell.
+tile_of_window <- function(g, w) {
+  list(g = g, w = w, t = crop_grid(g, extent_from_window(g, w)))
+}
+
+test_that("tiles of grids whose steps are not exact place points as the parent does", {
+  # 57 x 41 cells over (-1.3, 4.4) x (2.05, 6.15), in 20 tiles; and a
+  # global grid of 1 degree in 4, where the point rule counted from each
+  # tile's own max end.
+  grids <- list(as_grid(c(57, 41), c(-1.3, 4.4, 2.05, 6.15)),
+                as_grid(c(360, 180), c(-180, 180, -90, 90)))
+  sizes <- list(c(12, 12), c(180, 90))
+  for (i in seq_along(grids)) {
+    g <- grids[[i]]
+    tiles <- tile_windows(g, sizes[[i]])
+    # Every point on the parent's lines, and an ulp either side of them.
+    on_x <- x_line(g, 0:g$dimension[[1]])
+    on_y <- y_line(g, 0:g$dimension[[2]])
+    x <- c(on_x, vapply(on_x, ulp_above, 0), vapply(on_x, ulp_below, 0))
+    y <- c(on_y, vapply(on_y, ulp_above, 0), vapply(on_y, ulp_below, 0))
+    xy <- expand.grid(x = x, y = y)
+    parent <- cell_from_xy(g, xy$x, xy$y)
+    found <- rep(NA_real_, nrow(xy))
+    for (k in seq_len(nrow(tiles))) {
+      s <- tile_of_window(g, tiles[k, ])
+      cells <- cell_from_xy(s$t, xy$x, xy$y)
+      expect_identical(cells, tile_cell(s, parent))
+      all_cells <- 0:(prod(s$t$dimension) - 1)
+      expect_identical(xy_from_cell(s$t, all_cells),
+                       xy_from_cell(g, parent_cell(s, all_cells)))
+      found[!is.na(cells)] <- parent_cell(s, cells[!is.na(cells)])
+    }
+    # The tiles place every point of the parent, each in one tile.
+    expect_identical(found, parent)
+  }
+})
+
+test_that("polygons' fractions and zonal summaries tile by tile are the whole call's", {
+  g <- as_grid(c(97, 43), c(-3.7, 5.3, 1.1, 4.4))
+  polygons <- list(
+    list(cbind(c(-3.6, 1.07, 5.2, 2.33, -1.1), c(1.2, 1.13, 2.9, 4.37, 3.3)),
+         cbind(c(-1, 0.31, 1.2), c(2.1, 2.95, 2.2))),
+    list(cbind(c(0.11, 4.9, 4.1), c(3.01, 3.3, 1.17))))
+  values <- sin(seq_len(prod(g$dimension)) / 7)
+  fun <- c("count", "sum", "mean", "max", "frac")
+  whole <- cells_in_polygons(g, polygons, "fraction")
+  tiles <- tile_windows(g, c(25, 16))
+  parts <- lapply(seq_len(nrow(tiles)), function(k) {
+    s <- tile_of_window(g, tiles[k, ])
+    cells <- parent_cell(s, 0:(prod(s$t$dimension) - 1))
+    masked <- rep(NA_real_, length(values))
+    masked[cells + 1] <- values[cells + 1]
+    expect_identical(zonal_summary(s$t, polygons, values[cells + 1], fun),
+                     zonal_summary(g, polygons, masked, fun))
+    part <- cells_in_polygons(s$t, polygons, "fraction")
+    part$cell <- cell_from_cell(s$t, part$cell, g)
+    part
+  })
+  parts <- do.call(rbind, parts)
+  parts <- parts[order(parts$id, parts$cell), ]
+  row.names(parts) <- NULL
+  expect_identical(parts, whole)
+})
+
+test_that("a tile must be its window's on its parent", {
+  g <- as_grid(c(7, 5), c(-1.3, 2.9, 10.1, 10.6))
+  tile <- crop_grid(g, extent_from_window(g, c(1, 2, 3, 2)))
+  bad <- list(
+    parent = within(tile, parent <- NULL),
+    parent = within(tile, parent <- c(7, 5)),
+    parent = within(tile, parent <- tile),
+    window = within(tile, window <- NULL),
+    window = within(tile, window <- c(col = 5, row = 2, ncol = 3, nrow = 2)),
+    dimension = within(tile, dimension <- c(ncol = 3, nrow = 3)),
+    extent = within(tile, extent[["xmax"]] <- ulp_above(extent[["xmax"]])),
+    extent = within(tile, extent <- extent_from_window(g, c(2, 2, 3, 2))))
+  for (k in seq_along(bad)) {
+    expect_error(cell_from_xy(bad[[k]], 0, 10.3), class = "kelbim_error_grid",
+                 regexp = paste0("its ", names(bad)[k], " is not"))
+  }
+  # The parent's blocks, which the tile's window must not cut.
+  expect_error(aggregate_grid(tile, 2), class = "kelbim_error_fact",
+               regexp = "the tile cuts: its columns")
+  expect_identical(aggregate_grid(tile, c(1, 2)), crop_grid(
+    aggregate_grid(g, c(1, 2)), extent_from_window(aggregate_grid(g, c(1, 2)),
+                                                   c(1, 1, 3, 1))))
+})
