@@ -385,3 +385,26 @@ test_that("a tile must be its window's on its parent", {
     aggregate_grid(g, c(1, 2)), extent_from_window(aggregate_grid(g, c(1, 2)),
                                                    c(1, 1, 3, 1))))
 })
+
+test_that("sf's nc.shp over 1000 x 400 cells in tiles of 256: each tile's fractions and sums are the whole call's", {
+  skip_without_peer("sf")
+  nc <- sf::st_read(system.file("shape/nc.shp", package = "sf"), quiet = TRUE)
+  g <- as_grid(c(1000, 400), sf::st_bbox(nc))
+  whole <- cells_in_polygons(g, nc, "fraction")
+  values <- cos(seq_len(prod(g$dimension)) / 13)
+  tiles <- tile_windows(g, c(256, 256))
+  parts <- lapply(seq_len(nrow(tiles)), function(k) {
+    s <- tile_of_window(g, tiles[k, ])
+    part <- cells_in_polygons(s$t, nc, "fraction")
+    # The tile's cells and fractions are the parent's rows of its cells.
+    expect_identical(part, tile_rows(s, whole))
+    # Its sums, the parent's over the window's cells.
+    cells <- parent_cell(s, 0:(prod(s$t$dimension) - 1)) + 1
+    masked <- rep(NA_real_, length(values))
+    masked[cells] <- values[cells]
+    expect_identical(zonal_summary(s$t, nc, values[cells], "sum"),
+                     zonal_summary(g, nc, masked, "sum"))
+    part
+  })
+  expect_identical(sum(vapply(parts, nrow, 0L)), nrow(whole))
+})
