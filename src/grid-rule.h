@@ -67,17 +67,17 @@ inline AxisCells columns_of(const Grid &g) {
   return {mirrored_x_axis(g), lines_of(g).col, static_cast<double>(g.ncol)};
 }
 
-// Whether an index k of the lines is one of the run's cells.
-inline bool in_run(const AxisCells &r, double k) {
+// Whether an index k of the lines is one of the grid's cells.
+inline bool holds_index(const AxisCells &r, double k) {
   return k >= r.first && k < r.first + r.cells;
 }
 
 // The grid's index of a coordinate (negated for columns): the lines' index,
-// counted from the run's first; NA where that is off the axis or not one of
-// the run's cells. NaN is carried through with its payload.
+// counted from the grid's first; NA where that is off the axis or not one
+// of the grid's cells. NaN is carried through with its payload.
 inline double index_in(const AxisCells &r, double v, double na) {
   const double k = index_from_max(r.a, v, na);
-  if (in_run(r, k)) return k - r.first;
+  if (holds_index(r, k)) return k - r.first;
   return k == k ? na : k;
 }
 
@@ -107,7 +107,7 @@ auto place_of_point(const Grid &g) {
     }
     const double r = index_within(rows.a, y);
     const double c = index_within(cols.a, mx);
-    if (!(in_run(rows, r) && in_run(cols, c))) return false;
+    if (!(holds_index(rows, r) && holds_index(cols, c))) return false;
     *row = r - rows.first;
     *col = c - cols.first;
     return true;
