@@ -333,6 +333,15 @@ test_that("tiles of grids whose steps are not exact place points as the parent d
     # The tiles place every point of the parent, each in one tile.
     expect_identical(found, parent)
   }
+  # A list of a tile's own dimension and extent, typed by a user, keeps its
+  # own lines, which miss the parent's where the division rounds.
+  g <- grids[[1]]
+  s <- tile_of_window(g, c(col = 12, row = 12, ncol = 12, nrow = 12))
+  own <- s$t[c("dimension", "extent")]
+  expect_identical(x_from_col(own, 0:11),
+                   coord_centre(12, unname(own$extent[1:2])))
+  expect_false(identical(x_line(own, 0:12), x_line(g, 12:24)))
+  expect_identical(x_from_col(s$t, 0:11), x_from_col(g, 12:23))
 })
 
 test_that("polygons' fractions and zonal summaries tile by tile are the whole call's", {
