@@ -7,7 +7,9 @@
 #' regular north-up grid, a list grid, or `dimension` and `extent` as
 #' vectors, the extent also as a terra `SpatExtent`, a raster `Extent` or an
 #' sf `bbox`. The numbers are those the grid functions read from the same
-#' grid, to the last bit, and the grid is refused as they refuse it.
+#' grid, to the last bit, and the grid is refused as they refuse it. A tile
+#' of [crop_grid()] is a list grid with its parent and window, and stays
+#' one: `as_grid()` gives it back as it is, checked.
 #'
 #' Every grid function reads a list grid where it lies, in one `.Call`: a
 #' call with it costs a microsecond or two more than its routine. A
@@ -34,7 +36,8 @@
 #'   `c(ncol, nrow)` (see "Grids as users hold them" in [cell_from_xy()]).
 #' @return A list of two named double vectors, `dimension`,
 #'   `c(ncol = , nrow = )`, and `extent`, `c(xmin = , xmax = , ymin = ,
-#'   ymax = )`.
+#'   ymax = )`; for a tile, its `parent` and `window` too (see "Tiles" in
+#'   [crop_grid()]).
 #' @family grid functions
 #' @export
 #' @examples
@@ -42,6 +45,10 @@
 #'
 #' # The names of a named dimension or extent are read, in any order.
 #' as_grid(c(nrow = 3, ncol = 4), c(ymin = 0, ymax = 3, xmin = 0, xmax = 4))
+#'
+#' # A tile stays a tile, its parent and window with it.
+#' tile <- crop_grid(c(4, 3), c(0, 4, 0, 3), c(1, 3, 0, 2))
+#' identical(as_grid(tile), tile)
 #'
 #' @examplesIf requireNamespace("terra", quietly = TRUE)
 #' # A loop of small calls over a raster, at the speed of plain vectors.

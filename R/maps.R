@@ -65,7 +65,9 @@ cell_from_cell <- function(dimension, extent, cell, to) {
 #'   both: whole numbers, at least 1.
 #' @return The other grid, as `list(dimension = c(ncol = , nrow = ),
 #'   extent = c(xmin = , xmax = , ymin = , ymax = ))`, which every grid
-#'   function takes as its `dimension`.
+#'   function takes as its `dimension`. Of a tile ([crop_grid()]), the tile
+#'   of its parent's coarser or finer grid that its cells make: blocks must
+#'   then start and end on the tile's window, or at the parent's edge.
 #' @family maps between cells
 #' @export
 #' @examples

@@ -96,6 +96,17 @@ draw_axes <- function(g, cols, rows, col_step, row_step) {
                   line = 3.4, cex.main = 1)
 }
 
+# The line above the title of a tile: its parent and its window there.
+draw_parent <- function(tile) {
+  p <- tile$parent
+  graphics::mtext(sprintf(
+    "tile of the %d x %d grid over (%s, %s) x (%s, %s), from its col %d, row %d",
+    as.integer(p$dimension[[1L]]), as.integer(p$dimension[[2L]]),
+    format(p$extent[[1L]]), format(p$extent[[2L]]), format(p$extent[[3L]]),
+    format(p$extent[[4L]]), as.integer(tile$window[["col"]]),
+    as.integer(tile$window[["row"]])), side = 3, line = 4.4, cex = 0.8)
+}
+
 # The centres of cells `cell_in` inches wide, where they have room, and
 # the cells' numbers at the largest size that fits every cell, if any does,
 # with a note below that says how cells are numbered.

@@ -18,6 +18,11 @@
 #' their coordinates. With more than 40 points, points are drawn without
 #' labels.
 #'
+#' A tile ([crop_grid()]) is drawn with its own numbers and its parent's
+#' lines, and a line above the title says whose tile it is and where: a
+#' point on its right or bottom edge, which is in the parent's cell beyond,
+#' is `NA` on the tile.
+#'
 #' ![A grid of 4 by 3 cells, each numbered, with its default points.](plot-grid-4x3.png)
 #'
 #' ![A grid of 40 by 30 cells: rows numbered each, columns every 2, cells
@@ -86,6 +91,7 @@ plot_grid <- function(dimension = c(4, 3), extent = c(0, 4, 0, 3), x = NULL,
   old <- graphics::par(c("mar", "mgp"))
   on.exit(graphics::par(old))
   draw_grid(ncol, nrow, extent, cells, centres)
+  if (!is.null(grid$window)) draw_parent(grid)
   draw_points(x, y, cell)
   invisible(data.frame(x = x, y = y, cell = cell))
 }

@@ -14,10 +14,13 @@
 #'
 #' Each window is a row of the matrix, `c(col =, row =, ncol =, nrow =)`
 #' with `col` and `row` from 0, as [window_from_extent()] gives one: its
-#' extent is [extent_from_window()], its grid [crop_grid()] of that extent
-#' and its cells [cells_in_extent()] of it, whose numbers are the parent
-#' grid's. The cells of the tile's own grid, numbered from 0 within it, go
-#' to the parent's with [cell_from_cell()].
+#' extent is [extent_from_window()], its grid the tile [crop_grid()] of that
+#' extent and its cells [cells_in_extent()] of it, whose numbers are the
+#' parent grid's. The tile keeps the parent's lines and point rule (see
+#' "Tiles" in [crop_grid()]): every grid function gives on it the parent's
+#' answer for its cells, numbered from 0 within the tile, which go to the
+#' parent's with [cell_from_cell()]. The windows of a tile are on the tile,
+#' and their tiles are tiles of the first parent.
 #'
 #' @inheritParams adjacent_cells
 #' @param size The largest tile, `c(columns, rows)`, or one number for
@@ -57,6 +60,11 @@
 #' # The tile's own cells, numbered from 0 within it, in the parent grid.
 #' cell_from_cell(tile, 0:(prod(tile$dimension) - 1), list(dimension = d,
 #'                                                         extent = e))
+#'
+#' # Points get the parent's cells, renumbered, or NA off the tile.
+#' x <- c(4.5, 5, 7.9, 8)
+#' cell_from_xy(tile, x, 2.5)
+#' cell_from_xy(d, e, x, 2.5)
 #'
 #' # With one cell of overlap on each side, clipped at the grid's edge.
 #' tile_windows(d, c(4, 3), overlap = 1)

@@ -1,6 +1,7 @@
 # Times small calls of every function of kelbim's table of functions that
 # has a routine of its own, the way users and packages make them in loops:
-# with the grid as plain vectors, as a list grid and as a terra SpatRaster,
+# with the grid as plain vectors, as a list grid, as a tile (crop_grid())
+# and as a terra SpatRaster,
 # beside its own routine called bare and terra's own call for the same
 # answer, all in one process. Writes a markdown table.
 #
@@ -34,6 +35,9 @@ grid <- kelbim:::example_grid
 env$d <- grid$dimension
 env$e <- grid$extent
 env$g <- grid
+# A tile of every cell of the grid, which the example arguments fit: read
+# with its parent and window, it costs what a list grid does.
+env$t <- crop_grid(grid, extent_from_window(grid, c(0, 0, grid$dimension)))
 if (with_terra) {
   env$r <- terra::rast(ncols = grid$dimension[1], nrows = grid$dimension[2],
                        xmin = grid$extent[1], xmax = grid$extent[2],
@@ -64,8 +68,8 @@ terra_calls <- list(
 )
 
 # Each function's calls: bare, its routine with the arguments the layer
-# reads; plain, with the grid as vectors; list, with the list grid; raster,
-# with the SpatRaster; terra, terra's call where it has one.
+# reads; plain, with the grid as vectors; list, with the list grid; tile,
+# with the tile; raster, with the SpatRaster; terra, terra's call where it has one.
 cases <- lapply(seq_len(nrow(functions)), function(k) {
   name <- functions$name[k]
   example <- functions$example[[k]]
@@ -85,6 +89,7 @@ cases <- lapply(seq_len(nrow(functions)), function(k) {
                      kelbim:::routine_args(name, args))),
     plain = plain,
     list = if (on_grid) as.call(c(as.name(name), quote(g), example)),
+    tile = if (on_grid) as.call(c(as.name(name), quote(t), example)),
     raster = if (on_grid && with_terra) as.call(c(as.name(name), quote(r),
                                                   example)),
     terra = if (with_terra && !is.null(terra_calls[[name]])) {
@@ -113,7 +118,7 @@ paired <- function(call, bare, calls) {
 warm <- function(kinds) {
   for (c in cases) for (k in kinds) if (!is.null(c[[k]])) eval(c[[k]], env)
 }
-warm(c("bare", "plain", "list"))
+warm(c("bare", "plain", "list", "tile"))
 
 # The small calls first, each function's samples one after another as a
 # loop of its calls makes them, before any SpatRaster call. Timed between
@@ -127,7 +132,8 @@ for (name in names(cases)) {
   base[[name]] <- median(time_samples(c$bare, c$bare, env, calls = 20000,
                                       reps = 3)$a) * 1e6
   over[[name]] <- c(paired(c$plain, c$bare, 20000)[2],
-                    paired(c$list, c$bare, 20000)[2])
+                    paired(c$list, c$bare, 20000)[2],
+                    paired(c$tile, c$bare, 20000)[2])
 }
 
 warm(c("raster", "terra"))
@@ -145,13 +151,15 @@ for (name in names(cases)) {
   }
   met <- c(over[[name]] <= 3, faster)
   shown <- ifelse(is.na(met), "—", ifelse(met, "yes", "**no**"))
+  over_grid <- function(i) {
+    if (is.na(over[[name]][i])) "—" else {
+      sprintf("%.1f µs (%s)", over[[name]][i], shown[i])
+    }
+  }
   rows <- c(rows, sprintf(
-    "| `%s` | %.2f µs | %.1f µs (%s) | %s | %s (%s) | %s |", name,
-    base[[name]], over[[name]][1], shown[1],
-    if (is.na(over[[name]][2])) "—" else {
-      sprintf("%.1f µs (%s)", over[[name]][2], shown[2])
-    },
-    if (is.na(t[1])) "—" else sprintf("%.1f µs", t[1]), shown[3],
+    "| `%s` | %.2f µs | %.1f µs (%s) | %s | %s | %s (%s) | %s |", name,
+    base[[name]], over[[name]][1], shown[1], over_grid(2), over_grid(3),
+    if (is.na(t[1])) "—" else sprintf("%.1f µs", t[1]), shown[4],
     if (is.na(t[2])) "—" else sprintf("%.1f µs", t[2])))
   cat(rows[length(rows)], "\n")
 }
@@ -170,7 +178,7 @@ lines <- c(
         "(R/functions.R), on its grid of 7 x 5 cells, each timed in 15",
         "samples paired with its own routine called bare with the arguments",
         "the layer reads from the call, whose time (the timing loop's own",
-        "cost included) is the second column. The plain and list columns",
+        "cost included) is the second column. The plain, list and tile columns",
         "give the median over samples of what a call takes beyond the",
         "routine, in samples of 20000 calls (goal: 3 µs), timed before any",
         "SpatRaster call; the SpatRaster and",
@@ -179,8 +187,8 @@ lines <- c(
         "(goal: no slower than terra's by the median over samples of the",
         "difference)."),
   "",
-  "| function | its routine, bare | plain vectors, over the routine (≤ 3 µs) | list grid, over the routine (≤ 3 µs) | SpatRaster (≤ terra) | terra's call |",
-  "|---|---|---|---|---|---|",
+  "| function | its routine, bare | plain vectors, over the routine (≤ 3 µs) | list grid, over the routine (≤ 3 µs) | a tile, over the routine (≤ 3 µs) | SpatRaster (≤ terra) | terra's call |",
+  "|---|---|---|---|---|---|---|",
   rows
 )
 writeLines(lines, out)

@@ -23,7 +23,9 @@ both: whole numbers, at least 1.}
 }
 \value{
 The other grid, as \code{list(dimension = c(ncol = , nrow = ), extent = c(xmin = , xmax = , ymin = , ymax = ))}, which every grid
-function takes as its \code{dimension}.
+function takes as its \code{dimension}. Of a tile (\code{\link[=crop_grid]{crop_grid()}}), the tile
+of its parent's coarser or finer grid that its cells make: blocks must
+then start and end on the tile's window, or at the parent's edge.
 }
 \description{
 \code{aggregate_grid()} gives the coarser grid whose cells are blocks of

@@ -16,7 +16,8 @@ with \code{xmin < xmax} and \code{ymin < ymax}; or a terra \code{SpatExtent}, a 
 }
 \value{
 A list of two named double vectors, \code{dimension},
-\code{c(ncol = , nrow = )}, and \code{extent}, \code{c(xmin = , xmax = , ymin = , ymax = )}.
+\code{c(ncol = , nrow = )}, and \code{extent}, \code{c(xmin = , xmax = , ymin = , ymax = )}; for a tile, its \code{parent} and \code{window} too (see "Tiles" in
+\code{\link[=crop_grid]{crop_grid()}}).
 }
 \description{
 The grid of any form that the grid functions take, as kelbim's plain
@@ -25,7 +26,9 @@ list grid \code{list(dimension = c(ncol = , nrow = ), extent = c(xmin = , xmax =
 regular north-up grid, a list grid, or \code{dimension} and \code{extent} as
 vectors, the extent also as a terra \code{SpatExtent}, a raster \code{Extent} or an
 sf \code{bbox}. The numbers are those the grid functions read from the same
-grid, to the last bit, and the grid is refused as they refuse it.
+grid, to the last bit, and the grid is refused as they refuse it. A tile
+of \code{\link[=crop_grid]{crop_grid()}} is a list grid with its parent and window, and stays
+one: \code{as_grid()} gives it back as it is, checked.
 }
 \details{
 Every grid function reads a list grid where it lies, in one \code{.Call}: a
@@ -53,6 +56,10 @@ as_grid(c(4, 3), c(0, 4, 0, 3))
 
 # The names of a named dimension or extent are read, in any order.
 as_grid(c(nrow = 3, ncol = 4), c(ymin = 0, ymax = 3, xmin = 0, xmax = 4))
+
+# A tile stays a tile, its parent and window with it.
+tile <- crop_grid(c(4, 3), c(0, 4, 0, 3), c(1, 3, 0, 2))
+identical(as_grid(tile), tile)
 
 \dontshow{if (requireNamespace("terra", quietly = TRUE)) (if (getRversion() >= "3.4") withAutoprint else force)(\{ # examplesIf}
 # A loop of small calls over a raster, at the speed of plain vectors.

@@ -39,7 +39,10 @@ own. A point on an inner line belongs to the cell below it and right of
 it, and the extent's edges to the cells along them. A cell that a line
 leaves and enters again appears again, but never twice in a row, also not
 after a stretch off the grid or between the parts of a multi-part line,
-which are taken in order. Consecutive cells share an edge, or only a
+which are taken in order. On a tile (\code{\link[=crop_grid]{crop_grid()}}), the cells are
+those that the line has on the tile's parent, renumbered to the tile, in
+the same order, a stretch off the tile being one off the grid.
+Consecutive cells share an edge, or only a
 corner where the line passes exactly through it: a line going down to the
 right or up to the left goes from a cell to the diagonal one, and one
 going up to the right or down to the left meets the corner's own cell,

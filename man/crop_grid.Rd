@@ -28,26 +28,52 @@ or miss it.}
 \code{"near"} (see "Snapping to grid lines").}
 }
 \value{
-\code{crop_grid()}: the grid of the window,
-\code{list(dimension = c(ncol =, nrow =), extent = c(xmin =, xmax =, ymin =, ymax =))}; a region that holds no cell is refused, since a grid has one
-at least. \code{cells_in_extent()}: a double vector of cell numbers, empty
-when the region holds no cell. A region of more cells than the
-memory available at the call holds (MemAvailable on Linux, else the
-physical memory, where the system tells it) is refused before
-anything is allocated, with an error that says
+\code{crop_grid()}: the tile of the window, \code{list(dimension = c(ncol =, nrow =), extent = c(xmin =, xmax =, ymin =, ymax =), parent = list(dimension =, extent =), window = c(col =, row =, ncol =, nrow =))}
+(see "Tiles"); a region that holds no cell is refused, since a grid has
+one at least. \code{cells_in_extent()}: a double vector of cell numbers, empty
+when the region holds no cell. A region of more cells than the memory
+available at the call holds (MemAvailable on Linux, else the physical
+memory, where the system tells it) is refused before anything is
+allocated, with an error that says
 how many cells and how much memory their numbers would take.
 }
 \description{
-\code{crop_grid()} gives the grid of the cells that a region covers, which
-every grid function takes as its \code{dimension}. \code{cells_in_extent()} gives
+\code{crop_grid()} gives the tile of the cells that a region covers, a grid
+that every grid function takes as its \code{dimension}. \code{cells_in_extent()} gives
 their cell numbers. Both take the window of \code{\link[=window_from_extent]{window_from_extent()}}: the
 region's bounds snapped to grid lines by \code{snap}, within a tolerance of
 1e-7 of a cell, and clipped to the grid.
 }
-\details{
-The cells of the cropped grid are the parent's: its extent is on the
-parent's grid lines, and the centre of each of its cells lies in the
-parent's cell at the same place.
+\section{Tiles}{
+
+A tile is the parent's grid seen through a window: a plain list,
+\code{list(dimension =, extent =, parent =, window =)}, whose \code{dimension} and
+\code{extent} are the tile's own, \code{parent} the parent as a list grid and
+\code{window} the tile's window on it, \code{c(col =, row =, ncol =, nrow =)} from
+0. It keeps the parent's lines and point rule: every grid function reads
+it as the parent with the window's cells, numbered from 0 within the tile
+row by row, so that its answer is the parent's for those cells, bit for
+bit, the tile's cell \code{k} being the parent's cell
+\code{(row + k \%/\% ncol) * parent_ncol + col + k \%\% ncol}. A point gets the
+parent's cell, \code{NA} where that is not the tile's (a point on the tile's
+right or bottom edge is in the parent's cell beyond); centres, rows,
+columns, regions, polygons under every rule (fractions included), lines,
+counts, cell areas and zonal summaries of the tile's values are the
+parent's for the window's cells. Neighbours beyond the tile are \code{NA},
+and \code{wrap} joins the tile's left and right edges only where the tile
+spans its parent's width. \code{\link[=aggregate_grid]{aggregate_grid()}} of a tile is the tile of
+the parent's coarser grid that its cells make, which needs the window to
+start and end on borders of blocks (or at the parent's edge), and
+\code{\link[=disaggregate_grid]{disaggregate_grid()}} the tile of the parent's finer grid.
+
+The line formulas of a list grid typed as \code{list(dimension, extent)} are
+its own: the tile's extent over its own dimension places lines that may
+miss the parent's by a unit in the last place wherever the division
+rounds, and with them points near the lines. Keep the tile as
+\code{crop_grid()} gives it. A tile of a tile is a tile of the first parent,
+and a tile whose \code{dimension} or \code{extent} is not its window's on its
+parent is refused. A tile is a list of plain vectors, which serialise as
+they are, so it travels to workers as \code{\link[=as_grid]{as_grid()}}'s grids do.
 
 Cell numbers are the parent grid's, from 0, row by row from the window's
 top-left cell: the cells a user reads for that region, in the order they
@@ -55,6 +81,7 @@ lie in a raster file. terra numbers cells from 1, so terra's cell \code{k} is
 cell \code{k - 1} here; where a bound lies on a grid line as typed, terra's
 \code{cells(r, ext)} may take one row or column more or less.
 }
+
 \section{Snapping to grid lines}{
 
 The x lines of a grid are at \code{xmin + k * ((xmax - xmin) / ncol)} and its
@@ -126,8 +153,18 @@ sub
 cells_in_extent(d, e, c(1.5, 2.5, 1.2, 2.6))
 cells_in_extent(d, e, c(1, 3, 1, 3), snap = "in")
 
-# The cropped grid's cells are the parent's.
+# The tile's cells are the parent's.
 cell_from_xy(d, e, xy_from_cell(sub, 0:3))
+
+# On a grid whose steps are not exact in binary, the tile keeps the
+# parent's lines, which its own extent over its own dimension would miss.
+g <- list(dimension = c(57, 41), extent = c(-1.3, 4.4, 2.05, 6.15))
+tile <- crop_grid(g, extent_from_window(g, c(12, 12, 12, 12)))
+tile
+x <- x_from_col(g, 12:23)
+identical(x_from_col(tile, 0:11), x)
+own <- tile[c("dimension", "extent")]
+identical(x_from_col(own, 0:11), x)
 }
 \seealso{
 Other region functions: 

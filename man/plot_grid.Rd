@@ -45,6 +45,11 @@ picture are an arrow at its edge that points to them, labelled with
 their coordinates. With more than 40 points, points are drawn without
 labels.
 
+A tile (\code{\link[=crop_grid]{crop_grid()}}) is drawn with its own numbers and its parent's
+lines, and a line above the title says whose tile it is and where: a
+point on its right or bottom edge, which is in the parent's cell beyond,
+is \code{NA} on the tile.
+
 \figure{plot-grid-4x3.png}
 
 \figure{plot-grid-40x30.png}

@@ -42,10 +42,13 @@ tile's own cells are then those of the tile without overlap, which
 
 Each window is a row of the matrix, \code{c(col =, row =, ncol =, nrow =)}
 with \code{col} and \code{row} from 0, as \code{\link[=window_from_extent]{window_from_extent()}} gives one: its
-extent is \code{\link[=extent_from_window]{extent_from_window()}}, its grid \code{\link[=crop_grid]{crop_grid()}} of that extent
-and its cells \code{\link[=cells_in_extent]{cells_in_extent()}} of it, whose numbers are the parent
-grid's. The cells of the tile's own grid, numbered from 0 within it, go
-to the parent's with \code{\link[=cell_from_cell]{cell_from_cell()}}.
+extent is \code{\link[=extent_from_window]{extent_from_window()}}, its grid the tile \code{\link[=crop_grid]{crop_grid()}} of that
+extent and its cells \code{\link[=cells_in_extent]{cells_in_extent()}} of it, whose numbers are the
+parent grid's. The tile keeps the parent's lines and point rule (see
+"Tiles" in \code{\link[=crop_grid]{crop_grid()}}): every grid function gives on it the parent's
+answer for its cells, numbered from 0 within the tile, which go to the
+parent's with \code{\link[=cell_from_cell]{cell_from_cell()}}. The windows of a tile are on the tile,
+and their tiles are tiles of the first parent.
 }
 \examples{
 # 10 columns by 7 rows over (0, 10) x (0, 7), in tiles of 4 by 3 cells:
@@ -71,6 +74,11 @@ cells_in_extent(d, e, extent_from_window(d, e, w))
 # The tile's own cells, numbered from 0 within it, in the parent grid.
 cell_from_cell(tile, 0:(prod(tile$dimension) - 1), list(dimension = d,
                                                         extent = e))
+
+# Points get the parent's cells, renumbered, or NA off the tile.
+x <- c(4.5, 5, 7.9, 8)
+cell_from_xy(tile, x, 2.5)
+cell_from_xy(d, e, x, 2.5)
 
 # With one cell of overlap on each side, clipped at the grid's edge.
 tile_windows(d, c(4, 3), overlap = 1)

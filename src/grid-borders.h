@@ -22,30 +22,44 @@ namespace {
 // xmin, so the x borders are xmin + k * step. Rows are numbered from ymax:
 // their borders are ymax - k * step, kept here as -ymax + k * step, the same
 // numbers negated bit for bit, so that both axes run the same way.
+// A tile's borders are its parent's (read.h): the tile's border k is its
+// parent's border first + k, and origin, end and step are the parent's.
 struct Borders {
   double origin;
   double end;
-  double count;
+  double count; // the grid's cells along the axis
   double step;
+  double first; // the lines' border of the grid's border 0
+  double lines; // the lines' cells along the axis
 };
 
-inline Borders borders(double origin, double end, int count) {
-  return {origin, end, static_cast<double>(count), (end - origin) / count};
+inline Borders borders(double origin, double end, int lines, double first,
+                       int count) {
+  return {origin, end, static_cast<double>(count), (end - origin) / lines,
+          first, static_cast<double>(lines)};
 }
 
 inline Borders x_borders(const Grid &g) {
-  return borders(g.xmin, g.xmax, g.ncol);
+  const Lines l = lines_of(g);
+  return borders(l.xmin, l.xmax, l.ncol, l.col, g.ncol);
 }
 
 inline Borders y_borders(const Grid &g) {
-  return borders(-g.ymax, -g.ymin, g.nrow);
+  const Lines l = lines_of(g);
+  return borders(-l.ymax, -l.ymin, l.nrow, l.row, g.nrow);
 }
 
 // Border k, for any whole k.
 inline double border(const Borders &l, double k) {
-  if (k == 0) return l.origin;
-  if (k == l.count) return l.end;
-  return l.origin + rounded(k * l.step);
+  const double j = k + l.first;
+  if (j == 0) return l.origin;
+  if (j == l.lines) return l.end;
+  return l.origin + rounded(j * l.step);
+}
+
+// Where v lies, roughly, in the grid's borders: a guess for search().
+inline double border_guess(const Borders &l, double v) {
+  return (v - l.origin) / l.step - l.first;
 }
 
 // A coordinate within this fraction of a cell's width of a grid border is
@@ -65,7 +79,7 @@ const double on_border = 1e-7;
 // The number k of the border at or below b: border k <= b < border k + 1,
 // for b within reach of the borders (k whole and below 2^53).
 inline double border_below(const Borders &l, double b) {
-  double k = floor((b - l.origin) / l.step);
+  double k = floor((b - l.origin) / l.step) - l.first;
   // The quotient's rounding can leave k a border away from the borders as the
   // formula places them: k moves until border k <= b < border k + 1. Two steps
   // are more than a grid whose cells are wider than the spacing of doubles
@@ -169,13 +183,12 @@ struct GridBorders {
   Borders xl;   // the column borders
   Borders yl;   // the row borders, negated
   int64_t ncol, nrow;
-  Axis cols; // for the centres of columns
-  Axis rows; // for the centres of rows, counted from the bottom
+  Centres centres; // of columns and rows
 
-  double xmin() const { return xl.origin; }
-  double xmax() const { return xl.end; }
-  double ymin() const { return -yl.end; }
-  double ymax() const { return -yl.origin; }
+  double xmin() const { return border(xl, 0); }
+  double xmax() const { return border(xl, xl.count); }
+  double ymin() const { return -border(yl, yl.count); }
+  double ymax() const { return -border(yl, 0); }
   // Column border k, 0 <= k <= ncol, the borders beyond taken as the bounds.
   double x(int64_t k) const {
     return border(xl, static_cast<double>(k < 0 ? 0 : (k > ncol ? ncol : k)));
@@ -186,18 +199,18 @@ struct GridBorders {
   }
   // The centres of column c and of row r, as xy_from_cell() gives them.
   double centre_x(int64_t c) const {
-    return centre(cols, static_cast<double>(c));
+    return centres.x(static_cast<double>(c));
   }
   double centre_y(int64_t r) const {
-    return centre(rows, static_cast<double>(nrow - 1 - r));
+    return centres.y(static_cast<double>(r));
   }
   // Where x and y fall, roughly, in columns and rows: guesses for search().
-  double col_guess(double v) const { return (v - xl.origin) / xl.step; }
-  double row_guess(double v) const { return (-v - yl.origin) / yl.step; }
+  double col_guess(double v) const { return border_guess(xl, v); }
+  double row_guess(double v) const { return border_guess(yl, -v); }
 };
 
 inline GridBorders grid_borders(const Grid &g) {
-  return {x_borders(g), y_borders(g), g.ncol, g.nrow, x_axis(g), y_axis(g)};
+  return {x_borders(g), y_borders(g), g.ncol, g.nrow, centres_of(g)};
 }
 
 } // namespace

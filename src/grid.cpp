@@ -48,19 +48,19 @@ extern "C" {
 
 SEXP row_from_y_(SEXP dimension, SEXP extent, SEXP y) {
   const auto compute = [](const Grid &g, const Values &v) {
-    const Axis rows = y_axis(g);
+    const AxisCells rows = rows_of(g);
     const double na = R_NaReal;
-    return map_values(v, [&](double e) { return index_from_max(rows, e, na); });
+    return map_values(v, [&](double e) { return index_in(rows, e, na); });
   };
   return on_numbers(dimension, extent, false, y, "y", read_coords, compute);
 }
 
 SEXP col_from_x_(SEXP dimension, SEXP extent, SEXP x) {
   const auto compute = [](const Grid &g, const Values &v) {
-    const Axis cols = mirrored_x_axis(g);
+    const AxisCells cols = columns_of(g);
     const double na = R_NaReal;
     return map_values(
-        v, [&](double e) { return index_from_max(cols, negated(e), na); });
+        v, [&](double e) { return index_in(cols, negated(e), na); });
   };
   return on_numbers(dimension, extent, false, x, "x", read_coords, compute);
 }
@@ -122,11 +122,12 @@ SEXP col_from_cell_(SEXP dimension, SEXP cell) {
 
 SEXP x_from_col_(SEXP dimension, SEXP extent, SEXP col) {
   const auto compute = [](const Grid &g, const Values &v) {
-    const Axis cols = x_axis(g);
+    const Centres centres = centres_of(g);
+    const double cols = static_cast<double>(g.ncol);
     const double na = R_NaReal;
     return map_values(v, [&](double c) {
-      const int64_t j = item(c, cols.cells);
-      return j < 0 ? na : centre(cols, static_cast<double>(j));
+      const int64_t j = item(c, cols);
+      return j < 0 ? na : centres.x(static_cast<double>(j));
     });
   };
   return on_numbers(dimension, extent, false, col, "col", read_whole, compute);
@@ -134,12 +135,12 @@ SEXP x_from_col_(SEXP dimension, SEXP extent, SEXP col) {
 
 SEXP y_from_row_(SEXP dimension, SEXP extent, SEXP row) {
   const auto compute = [](const Grid &g, const Values &v) {
-    const Axis rows = y_axis(g);
-    const int64_t bottom = g.nrow - 1;
+    const Centres centres = centres_of(g);
+    const double rows = static_cast<double>(g.nrow);
     const double na = R_NaReal;
     return map_values(v, [&](double r) {
-      const int64_t i = item(r, rows.cells);
-      return i < 0 ? na : centre(rows, static_cast<double>(bottom - i));
+      const int64_t i = item(r, rows);
+      return i < 0 ? na : centres.y(static_cast<double>(i));
     });
   };
   return on_numbers(dimension, extent, false, row, "row", read_whole, compute);

@@ -151,9 +151,15 @@ private:
 };
 
 // f(line, cell) for the cells of each line, in order, a cell never twice
-// in a row within a line.
+// in a row within a line. On a tile, the cells of the line on its parent
+// that are the tile's, in the same order (the parent's edges, not the
+// tile's, are where the tie rule gives a point to the cells along them),
+// a stretch off the tile taken as one off the grid.
 template <typename F> void line_cells(const Grid &g, const Rings &p, F f) {
-  const GridBorders l = grid_borders(g);
+  const GridBorders l = grid_borders(own_lines(g));
+  const Lines w = lines_of(g);
+  const int64_t first_row = static_cast<int64_t>(w.row);
+  const int64_t first_col = static_cast<int64_t>(w.col);
   const double width = static_cast<double>(g.ncol);
   double previous = -1;
   Countdown countdown;
@@ -169,6 +175,9 @@ template <typename F> void line_cells(const Grid &g, const Rings &p, F f) {
       const Segment seg(l, p.x[k], p.y[k], p.x[n], p.y[n]);
       seg.walk([&](int64_t r, int64_t c) {
         countdown.step();
+        r -= first_row;
+        c -= first_col;
+        if (r < 0 || r >= g.nrow || c < 0 || c >= g.ncol) return;
         const double cell = rounded(static_cast<double>(r) * width) +
                             static_cast<double>(c);
         if (cell != previous) f(p.feature[i], cell);

@@ -1,7 +1,9 @@
 #include "axis-rule.h"
 
+#include <math.h>
 #include <stdint.h>
 
+#include "grid-borders.h"
 #include "grid-rule.h"
 #include "maps.h"
 #include "read.h"
@@ -31,6 +33,23 @@ inline double widened(double origin, double bound, double step, int64_t count,
   return cells == count
              ? bound
              : rounded(static_cast<double>(cells) * step) + origin;
+}
+
+// Whether the lines' border k is a border of blocks of `factor` along an
+// axis of `count` cells, or its far end.
+bool block_border(double k, int64_t factor, int64_t count) {
+  return k == static_cast<double>(count) ||
+         fmod(k, static_cast<double>(factor)) == 0;
+}
+
+// The tile of window w of grid p, a grid of its own lines, whose extent is
+// the window's between p's borders.
+SEXP tile_of(const Grid &p, const Window &w) {
+  const Borders xl = x_borders(p);
+  const Borders yl = y_borders(p);
+  const double e[] = {border(xl, w.col), border(xl, w.col + w.ncol),
+                      -border(yl, w.row + w.nrow), -border(yl, w.row)};
+  return tile_list(p, w, e);
 }
 
 } // namespace
@@ -75,16 +94,18 @@ SEXP aggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
       !read_fact(fact, "fact", &columns, &rows, &fault)) {
     return fault_report(fault);
   }
-  const int64_t fc = columns < g.ncol ? columns : g.ncol;
-  const int64_t fr = rows < g.nrow ? rows : g.nrow;
-  const int64_t ncol = blocks(g.ncol, fc);
-  const int64_t nrow = blocks(g.nrow, fr);
+  // A tile's blocks are its parent's: the blocks of the grid of its lines.
+  const Grid p = own_lines(g);
+  const int64_t fc = columns < p.ncol ? columns : p.ncol;
+  const int64_t fr = rows < p.nrow ? rows : p.nrow;
+  const int64_t ncol = blocks(p.ncol, fc);
+  const int64_t nrow = blocks(p.nrow, fr);
   // Rows count from ymax, so a partial block at the bottom moves ymin down:
   // the axis from ymax, of cells of -step.
-  const double xstep = (g.xmax - g.xmin) / g.ncol;
-  const double ystep = (g.ymin - g.ymax) / g.nrow;
-  const double xmax = widened(g.xmin, g.xmax, xstep, g.ncol, ncol * fc);
-  const double ymin = widened(g.ymax, g.ymin, ystep, g.nrow, nrow * fr);
+  const double xstep = (p.xmax - p.xmin) / p.ncol;
+  const double ystep = (p.ymin - p.ymax) / p.nrow;
+  const double xmax = widened(p.xmin, p.xmax, xstep, p.ncol, ncol * fc);
+  const double ymin = widened(p.ymax, p.ymin, ystep, p.nrow, nrow * fr);
   // Blocks that reach past the largest double make no grid.
   if (!R_finite(xmax) || !R_finite(ymin)) {
     const bool x = !R_finite(xmax);
@@ -94,8 +115,36 @@ SEXP aggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
         .value(x ? xmax : ymin);
     return fault_report(fault);
   }
-  return grid_vector(static_cast<double>(ncol), static_cast<double>(nrow),
-                     g.xmin, xmax, ymin, g.ymax);
+  if (!g.tile) {
+    return grid_vector(static_cast<double>(ncol), static_cast<double>(nrow),
+                       p.xmin, xmax, ymin, p.ymax);
+  }
+  // The tile of the coarser grid whose blocks the tile's cells make up:
+  // the tile must start and end on borders of blocks, or at the parent's
+  // edge.
+  const Lines l = g.parent;
+  const double c1 = l.col + g.ncol;
+  const double r1 = l.row + g.nrow;
+  const bool cols_cut = !(block_border(l.col, fc, p.ncol) &&
+                          block_border(c1, fc, p.ncol));
+  if (cols_cut || !(block_border(l.row, fr, p.nrow) &&
+                    block_border(r1, fr, p.nrow))) {
+    fail<Kind::fact, Problem::tile>(&fault, "fact", fact)
+        .other(cols_cut ? "columns" : "rows")
+        .value(static_cast<double>(cols_cut ? fc : fr));
+    return fault_report(fault);
+  }
+  Grid coarse = p;
+  coarse.ncol = static_cast<int>(ncol);
+  coarse.nrow = static_cast<int>(nrow);
+  coarse.xmax = xmax;
+  coarse.ymin = ymin;
+  const double first_col = l.col / static_cast<double>(fc);
+  const double first_row = l.row / static_cast<double>(fr);
+  return tile_of(coarse,
+                 {first_col, first_row,
+                  ceil(c1 / static_cast<double>(fc)) - first_col,
+                  ceil(r1 / static_cast<double>(fr)) - first_row});
 }
 
 SEXP disaggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
@@ -104,13 +153,26 @@ SEXP disaggregate_grid_(SEXP dimension, SEXP extent, SEXP fact) {
   int columns;
   int rows;
   if (!read_grid(dimension, extent, &g, &fault) ||
-      !read_fact(fact, "fact", &columns, &rows, &fault) ||
-      !read_finer(g, columns, rows, "fact", &fault)) {
+      !read_fact(fact, "fact", &columns, &rows, &fault)) {
     return fault_report(fault);
   }
-  return grid_vector(static_cast<double>(g.ncol) * columns,
-                     static_cast<double>(g.nrow) * rows, g.xmin, g.xmax,
-                     g.ymin, g.ymax);
+  // A tile's finer cells are its parent's: the tile of the parent's finer
+  // grid that the tile's cells make.
+  const Grid p = own_lines(g);
+  if (!read_finer(p, columns, rows, "fact", &fault)) {
+    return fault_report(fault);
+  }
+  const double ncol = static_cast<double>(p.ncol) * columns;
+  const double nrow = static_cast<double>(p.nrow) * rows;
+  if (!g.tile) {
+    return grid_vector(ncol, nrow, p.xmin, p.xmax, p.ymin, p.ymax);
+  }
+  Grid finer = p;
+  finer.ncol = static_cast<int>(ncol);
+  finer.nrow = static_cast<int>(nrow);
+  return tile_of(finer, {g.parent.col * columns, g.parent.row * rows,
+                         static_cast<double>(g.ncol) * columns,
+                         static_cast<double>(g.nrow) * rows});
 }
 
 } // extern "C"

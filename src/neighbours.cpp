@@ -58,6 +58,9 @@ SEXP adjacent_cells_(SEXP dimension, SEXP cell, SEXP directions, SEXP wrap) {
       !read_wrap(wrap, "wrap", &wraps, &fault)) {
     return fault_report(fault);
   }
+  // The parent's neighbours across its left and right edges are a tile's
+  // only where the tile spans the parent's width.
+  if (g.tile && g.ncol != g.parent.ncol) wraps = false;
   const Neighbourhood n = neighbourhood(d);
   const R_xlen_t len = v.length;
   SEXP out = Rf_protect(new_matrix(len, n.count, n.names));

@@ -603,7 +603,9 @@ private:
   // centres on the boundary. ncol when there is none.
   int64_t crossing(const Edge &e, double yc) const {
     return search(0, l_.ncol - 1,
-                  (frame_.guess_x(e, yc) - l_.cols.base) / l_.xl.step, [&](int64_t c) {
+                  (frame_.guess_x(e, yc) - l_.centres.cols.base) / l_.xl.step -
+                      l_.xl.first,
+                  [&](int64_t c) {
                     return edge_side(e, l_.centre_x(c), yc) <= 0;
                   });
   }

@@ -1,5 +1,6 @@
 #include "read-grid.h"
 
+#include "grid-borders.h"
 #include "read-parts.h"
 
 namespace {
@@ -35,6 +36,46 @@ bool placeable(double min, double max, int count, const char *cells,
              .value(step)
              .limit(count)
              .other(cells);
+}
+
+// The parent and window of a tile, where grid_list has them, into grid's
+// lines: the parent a grid list of its own lines whose borders doubles
+// place, the window on it, and grid's dimension and extent, read already,
+// the window's and its extent on the parent, bit for bit. A grid list
+// without either is a grid of its own lines.
+bool read_tile(SEXP grid_list, const char *argument, Grid *grid,
+               Fault *fault) {
+  const SEXP parent = list_element(grid_list, tile_names[0]);
+  const SEXP window = list_element(grid_list, tile_names[1]);
+  if (!parent && !window) return true;
+  const auto not_tile = [&](const char *part) {
+    return fail<Kind::grid, Problem::tile>(fault, argument, grid_list)
+        .other(part);
+  };
+  Grid p;
+  Window w;
+  Fault ignored;
+  if (!parent || !plain_list(parent) || list_element(parent, tile_names[0]) ||
+      !read_grid_list(parent, "parent", grid_names, &p, &ignored) ||
+      !read_borders(p, &ignored)) {
+    return not_tile("parent");
+  }
+  if (!window || !read_window(window, "window", p, &w, &ignored) ||
+      w.ncol == 0) {
+    return not_tile("window");
+  }
+  if (w.ncol != grid->ncol || w.nrow != grid->nrow) return not_tile("dimension");
+  const Borders xl = x_borders(p);
+  const Borders yl = y_borders(p);
+  if (!(grid->xmin == border(xl, w.col) &&
+        grid->xmax == border(xl, w.col + w.ncol) &&
+        grid->ymax == -border(yl, w.row) &&
+        grid->ymin == -border(yl, w.row + w.nrow))) {
+    return not_tile("extent");
+  }
+  grid->tile = true;
+  grid->parent = {p.ncol, p.nrow, p.xmin, p.xmax, p.ymin, p.ymax, w.col, w.row};
+  return true;
 }
 
 } // namespace
@@ -77,8 +118,10 @@ bool read_grid_list(SEXP grid_list, const char *argument,
   if (!part[0] || !part[1]) {
     return fail<Kind::grid, Problem::list>(fault, argument, grid_list);
   }
+  grid->tile = false;
   const bool read = read_dimension(part[0], parts[0], grid, fault) &&
-                    read_extent(part[1], parts[1], grid, fault);
+                    read_extent(part[1], parts[1], grid, fault) &&
+                    read_tile(grid_list, argument, grid, fault);
   grid->argument = argument;
   return read;
 }

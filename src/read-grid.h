@@ -31,7 +31,10 @@ bool read_extent(SEXP extent, const char *argument, Grid *grid, Fault *fault);
 // A grid list: a plain list with the elements `dimension` and `extent`,
 // each read as above and named in faults as `argument$dimension` and
 // `argument$extent`, the two names given in `parts`; faults about the grid
-// as a whole name `argument`.
+// as a whole name `argument`. A tile (crop_grid_) has the elements
+// `parent`, a grid list, and `window`, its window there, too: grid gets the
+// parent's lines, and the tile's dimension and extent must be the window's.
+// A tile's parent is never a tile.
 bool read_grid_list(SEXP grid_list, const char *argument,
                     const char *const parts[2], Grid *grid, Fault *fault);
 

@@ -45,9 +45,25 @@ struct Values {
   R_xlen_t from = 0;
 };
 
+// The lines of a tile: its parent's ncol, nrow and bounds, which place the
+// borders and centres of every cell, and the parent's column and row (from
+// the top) of the tile's first cell.
+struct Lines {
+  int ncol;
+  int nrow;
+  double xmin;
+  double xmax;
+  double ymin;
+  double ymax;
+  double col;
+  double row;
+};
+
 // A grid as the readers found it: ncol, nrow and the extent's bounds, and
 // the names of the arguments it came from, for faults that concern the
-// grid or its extent as a whole.
+// grid or its extent as a whole. A tile (crop_grid()) has its parent's
+// lines, and its extent is the parent's borders around its window; any
+// other grid has its own lines.
 struct Grid {
   int ncol;
   int nrow;
@@ -57,7 +73,16 @@ struct Grid {
   double ymax;
   const char *extent_argument;
   const char *argument; // the dimension's, or the grid list's
+  bool tile = false;
+  Lines parent = {};
 };
+
+// The lines that place a grid's borders and centres: a tile's parent's, or
+// the grid's own, from its first cell.
+inline Lines lines_of(const Grid &g) {
+  if (g.tile) return g.parent;
+  return {g.ncol, g.nrow, g.xmin, g.xmax, g.ymin, g.ymax, 0, 0};
+}
 
 extern "C" {
 
@@ -98,6 +123,7 @@ constexpr const char *extent_names[] = {"xmin", "xmax", "ymin", "ymax"};
 constexpr const char *window_names[] = {"col", "row", "ncol", "nrow"};
 constexpr const char *fact_names[] = {"columns", "rows"};
 constexpr const char *grid_names[] = {"dimension", "extent"};
+constexpr const char *tile_names[] = {"parent", "window"};
 
 // The first element named `name` of a list, or nullptr where it has none
 // (or x is not a list).

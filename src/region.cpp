@@ -63,12 +63,16 @@ Span snap_region(const Grid &g, const Borders &xl, const Borders &yl,
   // A point on an inner bound belongs to the cell below it and to the right
   // of it, and the edges of the extent to the cells along them, as
   // cell_from_xy_ places points.
+  // On a tile, the cell of its parent's, counted from the tile's first.
   if (r.xmin == r.xmax) {
-    const double col = index_from_max(mirrored_x_axis(g), negated(r.xmin), NAN);
+    const AxisCells cols = columns_of(g);
+    const double col =
+        index_from_max(cols.a, negated(r.xmin), NAN) - cols.first;
     flat(xl, r.xmin, col, mode, &s.c0, &s.c1);
   }
   if (r.ymin == r.ymax) {
-    const double row = index_from_max(y_axis(g), r.ymax, NAN);
+    const AxisCells rows = rows_of(g);
+    const double row = index_from_max(rows.a, r.ymax, NAN) - rows.first;
     flat(yl, -r.ymax, row, mode, &s.r0, &s.r1);
   }
   return s;
@@ -196,7 +200,7 @@ SEXP crop_grid_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {
   if (w.ncol == 0) return empty_region(region, s.mode);
   double e[4];
   put_extent(e, span_of(w), s.x, s.y);
-  return grid_list(w.ncol, w.nrow, e);
+  return tile_list(s.grid, w, e);
 }
 
 SEXP cells_in_extent_(SEXP dimension, SEXP extent, SEXP region, SEXP snap) {

@@ -116,4 +116,20 @@ SEXP grid_list(double ncol, double nrow, const double *extent) {
   return out;
 }
 
+SEXP tile_list(const Grid &g, const Window &w, const double *extent) {
+  const Lines l = lines_of(g);
+  const char *parts[] = {grid_names[0], grid_names[1], tile_names[0],
+                         tile_names[1], ""};
+  SEXP out = Rf_protect(Rf_mkNamed(VECSXP, parts));
+  const double dimension[] = {w.ncol, w.nrow};
+  SET_VECTOR_ELT(out, 0, named_numbers(dimension, dimension_names, 2));
+  SET_VECTOR_ELT(out, 1, named_numbers(extent, extent_names, 4));
+  const double bounds[] = {l.xmin, l.xmax, l.ymin, l.ymax};
+  SET_VECTOR_ELT(out, 2, grid_list(l.ncol, l.nrow, bounds));
+  const double window[] = {l.col + w.col, l.row + w.row, w.ncol, w.nrow};
+  SET_VECTOR_ELT(out, 3, named_numbers(window, window_names, 4));
+  Rf_unprotect(1);
+  return out;
+}
+
 } // extern "C"

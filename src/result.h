@@ -44,6 +44,11 @@ SEXP cell_table(SEXP ids, SEXP cells, SEXP fractions);
 // list(dimension = c(ncol =, nrow =), extent = c(xmin =, xmax =, ymin =,
 // ymax =)).
 SEXP grid_list(double ncol, double nrow, const double *extent);
+
+// The cells of window w of grid g as a tile, unprotected: list(dimension =,
+// extent =, parent =, window =), the extent given, the parent g's lines as a
+// grid list (a tile's parent is its parent's), the window on it.
+SEXP tile_list(const Grid &g, const Window &w, const double *extent);
 }
 
 namespace {

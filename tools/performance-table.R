@@ -192,6 +192,7 @@ calls_rows <- function() {
       "≤ terra", link("results-calls.md"))
   }
   rbind(over("plain vectors", "plain vectors"), over("list grid", "a list grid"),
+        over("a tile", "a tile (`crop_grid()`)"),
         raster(c("cell_from_rowcol", "row_from_cell", "col_from_cell", "adjacent_cells"),
                "cellFromRowCol()"),
         raster("cells_in_extent", "cells(r, ext)"),

@@ -85,7 +85,7 @@ align_extent(d, e, c(-1.5, 5.3, 1.3, 5))
 cells_in_extent(d, e, region, snap = "in")
 sub <- crop_grid(d, e, region, snap = "in")
 sub
-# The cropped grid's cells are the parent's.
+# The tile's cells are the parent's.
 cell_from_xy(d, e, xy_from_cell(sub, 0:11))
 
 ## ---- error = TRUE------------------------------------------------------------

@@ -124,3 +124,46 @@ head(high)
 ## ---- eval = have_terra-------------------------------------------------------
 identical(sort(high), which(values(r)[, 1] > 0.999) - 1)
 
+## ---- eval = have_terra-------------------------------------------------------
+polygons <- list(
+  list(cbind(c(3.31, 41.77, 27.13, 8.29), c(2.17, 6.43, 27.91, 19.37))),
+  list(cbind(c(30.23, 48.97, 44.11), c(12.79, 14.13, 29.37))))
+fun <- c("count", "sum", "mean", "max")
+parts <- list()
+summaries <- list()
+readStart(r)
+for (i in seq_len(nrow(tiles))) {
+  w <- tiles[i, ]
+  tile <- crop_grid(r, extent_from_window(r, w))
+  v <- readValues(r, row = w[["row"]] + 1, nrows = w[["nrow"]],
+                  col = w[["col"]] + 1, ncols = w[["ncol"]])
+  cells <- cells_in_polygons(tile, polygons, "fraction")
+  cells$cell <- cell_from_cell(tile, cells$cell, r)
+  parts[[i]] <- cells
+  summaries[[i]] <- zonal_summary(tile, polygons, v, fun)
+}
+readStop(r)
+
+## ---- eval = have_terra-------------------------------------------------------
+cells <- do.call(rbind, parts)
+cells <- cells[order(cells$id, cells$cell), ]
+row.names(cells) <- NULL
+identical(cells, cells_in_polygons(r, polygons, "fraction"))
+
+## ---- eval = have_terra-------------------------------------------------------
+all_values <- values(r)[, 1]
+same <- vapply(seq_len(nrow(tiles)), function(i) {
+  own <- cells_in_extent(r, extent_from_window(r, tiles[i, ])) + 1
+  masked <- rep(NA_real_, length(all_values))
+  masked[own] <- all_values[own]
+  identical(summaries[[i]], zonal_summary(r, polygons, masked, fun))
+}, logical(1))
+all(same)
+
+## ---- eval = have_terra-------------------------------------------------------
+whole <- zonal_summary(r, polygons, all_values, fun)
+tile_max <- sapply(summaries, `[[`, "max")
+identical(apply(tile_max, 1, max, na.rm = TRUE), whole$max)
+tile_sum <- rowSums(sapply(summaries, `[[`, "sum"))
+all.equal(tile_sum, whole$sum, tolerance = 1e-14)
+

@@ -40,4 +40,17 @@ window_extent <- function(g, w) {
     ymin = y_line(g, w[["row"]] + w[["nrow"]]), ymax = y_line(g, w[["row"]]))
 }
 
+# The tile of a window's cells, as crop_grid() gives it: its dimension, its
+# extent by the line formulas, the grid g as its parent, and the window.
+window_tile <- function(g, w) {
+  list(dimension = c(ncol = w[["ncol"]], nrow = w[["nrow"]]),
+       extent = window_extent(g, w),
+       parent = list(dimension = c(ncol = g$dimension[[1]] + 0,
+                                   nrow = g$dimension[[2]] + 0),
+                     extent = setNames(g$extent + 0,
+                                       c("xmin", "xmax", "ymin", "ymax"))),
+       window = c(col = w[["col"]], row = w[["row"]], ncol = w[["ncol"]],
+                  nrow = w[["nrow"]]))
+}
+
 snaps <- c("out", "in", "near")

@@ -139,8 +139,7 @@ test_that("crops agree with the parent grid cell by cell", {
     } else if (w[["ncol"]] > 0) {
       sub <- crop_grid(g, region, snap)
       centres <- xy_from_cell(sub, seq_along(cells) - 1)
-      if (!identical(sub, list(dimension = w[c("ncol", "nrow")],
-                               extent = extent_from_window(g, w)))) {
+      if (!identical(sub, window_tile(g, w))) {
         "the crop is not the window's grid"
       } else if (!identical(cell_from_xy(g, centres), cells)) {
         "the crop's centres lie in other cells"

@@ -25,8 +25,7 @@ region_problems <- function(g, region, snap, want) {
     cells = difference(cells_in_extent(d, e, region, snap),
                        window_cells(want, d[1])),
     crop = if (!identical(crop, if (empty) "refused" else {
-      list(dimension = c(ncol = want[["ncol"]], nrow = want[["nrow"]]),
-           extent = lines)
+      window_tile(g, want)
     })) "not the window's grid",
     extent = difference(extent_from_window(d, e, want), lines),
     align = if (inside) difference(align_extent(d, e, region, snap), lines)

@@ -195,8 +195,7 @@ test_that("a region of no width is the cells that hold it under out, none otherw
     want <- list(
       point = if (is.na(cell)) double() else cell,
       point_window = point,
-      point_crop = if (!is.na(cell)) list(
-        dimension = c(ncol = 1, nrow = 1), extent = window_extent(g, point)),
+      point_crop = if (!is.na(cell)) window_tile(g, point),
       segment = segment,
       inside = none,
       near = none,

@@ -150,6 +150,15 @@ cases <- alist(
         PACKAGE = "kelbim"),
   crop_grid(list(dimension = c(nrow = 3, ncol = 4), extent = c(0, 4, 0, 3)),
             c(ymin = 1, xmin = 0.5, ymax = 3, xmax = 2)),
+  # A tile of a tile, read with its parent's lines, and one that is not its
+  # window's.
+  crop_grid(crop_grid(c(7, 5), c(-1.3, 2.9, 10.1, 10.6), c(-1, 2, 10.2, 10.5)),
+            c(0, 1.5, 10.3, 10.5)),
+  .Call("aggregate_grid_",
+        list(dimension = c(2, 1), extent = c(1, 3, 1, 2.5),
+             parent = list(dimension = c(4, 3), extent = c(0, 4, 0, 3)),
+             window = c(1, 1, 2, 1)),
+        NULL, 1L, PACKAGE = "kelbim"),
   tryCatch(extent_from_window(c(4, 3), c(0, 4, 0, 3),
                               c(col = 0, row = 0, n = 1, m = 1)),
            error = conditionMessage),

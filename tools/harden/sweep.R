@@ -47,7 +47,14 @@ pool <- c(pool, list(
   `c(1L, 1L, 2L, 2L)` = c(1L, 1L, 2L, 2L),
   `"in"` = "in",
   `list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3))` =
-    list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3))
+    list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3)),
+  tile = list(dimension = c(2, 2), extent = c(1, 3, 0, 2),
+              parent = list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3)),
+              window = c(1, 1, 2, 2)),
+  `tile off its parent` = list(
+    dimension = c(2, 2), extent = c(1, 3, 0, 2),
+    parent = list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3)),
+    window = c(3, 1, 2, 2))
 ))
 pool_of <- function(names) {
   picked <- match(names, names(pool))
@@ -55,12 +62,13 @@ pool_of <- function(names) {
 }
 whole <- "list(dimension = c(4L, 3L), extent = c(0, 4, 0, 3))"
 points <- "c(0, 1, 0.5, NaN, NA, -Inf, Inf, -0, 1e308)"
-# Up to three arguments: 19^3 calls, a flag among them.
+# Up to three arguments: 21^3 calls, a flag and tiles among them.
 layer_pool <- pool_of(c(
   "NULL", "TRUE", "c(TRUE, FALSE, NA)", "integer(0)", "3L", "c(4L, 3L)",
   "c(3L, 0L)", "double(0)", "c(0, 1)", "c(1, 0)", "c(0, 4, 0, 3)",
   "c(0, 4, 3, 3)", points, "matrix(1:4, 2)", "c(2L, 1L)",
-  "c(1L, 1L, 2L, 2L)", "\"a\"", "list(0, 1)", whole
+  "c(1L, 1L, 2L, 2L)", "\"a\"", "list(0, 1)", whole, "tile",
+  "tile off its parent"
 ))
 # Four: 12^4 calls, regions on, across and beyond the grid among them.
 four_pool <- pool_of(c(
@@ -232,8 +240,9 @@ call_routine <- function(routine, args) {
 # a table of cells or a zonal summary, each column an integer or double;
 # a fresh double vector without attributes but the dimensions, dimnames or
 # names of its result, or left_out and weighted; or a grid, list(dimension,
-# extent), of two such named doubles; the same when called again. It never
-# raises, but for a wrong number of arguments.
+# extent), of two such named doubles, or a tile, which adds its parent, a
+# grid, and its window; the same when called again. It never raises, but
+# for a wrong number of arguments.
 report_fields <- c("kind", "problem", "argument", "other", "name", "element",
                    "value", "limit", "object", "choices", "bytes", "memory")
 result_attributes <- c("dim", "dimnames", "names", "left_out", "weighted",
@@ -263,6 +272,25 @@ double_problem <- function(v, pick) {
   }
   NULL
 }
+# A grid, list(dimension, extent), or a tile, with its parent, a grid, and
+# its window too (crop_grid()).
+grid_problem <- function(v, pick) {
+  parts <- c("dimension", "extent")
+  tile <- identical(names(v), c(parts, "parent", "window"))
+  if (is.object(v) || !(identical(names(v), parts) || tile) ||
+      !identical(names(attributes(v)), "names") ||
+      !identical(names(v$dimension), c("ncol", "nrow")) ||
+      !identical(names(v$extent), c("xmin", "xmax", "ymin", "ymax")) ||
+      (tile && (!identical(names(v$window), c("col", "row", "ncol", "nrow")) ||
+                !identical(names(v$parent), parts)))) {
+    return("gave a list that is neither a fault report nor a grid")
+  }
+  double_problem(v$dimension, pick) %||% double_problem(v$extent, pick) %||%
+    if (tile) {
+      double_problem(v$window, pick) %||% grid_problem(v$parent, pick)
+    }
+}
+
 layer_problem <- function(routine, pick, args, out) {
   if (length(pick) != arities[[routine]]) {
     return(if (is.null(out$error) || !is_known_error(out$error)) {
@@ -290,14 +318,7 @@ layer_problem <- function(routine, pick, args, out) {
       "gave a summary with columns of other types or lengths"
     }
   } else if (is.list(v)) {
-    if (is.object(v) || !identical(names(v), c("dimension", "extent")) ||
-        !identical(names(attributes(v)), "names") ||
-        !identical(names(v$dimension), c("ncol", "nrow")) ||
-        !identical(names(v$extent), c("xmin", "xmax", "ymin", "ymax"))) {
-      "gave a list that is neither a fault report nor a grid"
-    } else {
-      double_problem(v$dimension, pick) %||% double_problem(v$extent, pick)
-    }
+    grid_problem(v, pick)
   } else {
     double_problem(v, pick)
   }
