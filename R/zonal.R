@@ -214,35 +214,21 @@ summarise_cells <- function(dimension, extent, cells, values = NULL,
 }
 
 # The data frame of a summary as the routines give it with frac columns:
-# those named by their values (and layers), each by the shortest decimal
-# that reads back as it.
+# those named by their values (and layers), each value written by the
+# routine as the shortest decimal that reads back as it.
 summary_frame <- function(summary) {
   names <- names(summary)
   for (k in seq_along(summary)) {
     value <- attr(summary[[k]], "value")
     if (is.null(value)) next
     layer <- attr(summary[[k]], "layer")
-    names[k] <- paste0(names[k], "_", value_name(value),
+    names[k] <- paste0(names[k], "_", value,
                        if (!is.null(layer)) paste0(".", layer))
     attributes(summary[[k]]) <- NULL
   }
   attributes(summary) <- list(names = names, class = "data.frame",
                               row.names = .set_row_names(length(summary[[1L]])))
   summary
-}
-
-# A double as the shortest decimal that reads back as it, as format()
-# writes it: as.character()'s 15 significant digits, which are the
-# shortest where they read back, or else 16 or 17; a subnormal double,
-# which has fewer digits of its own, by as few as read back.
-value_name <- function(x) {
-  subnormal <- x != 0 && abs(x) < 2.2250738585072014e-308
-  name <- if (!subnormal) as.character(x)
-  for (digits in if (subnormal) 1:17 else 16:17) {
-    if (!is.null(name) && identical(as.numeric(name), x)) break
-    name <- format(x, digits = digits)
-  }
-  name
 }
 
 # A table of cells as the routine reads it: list(id, cell, coverage), the

@@ -16,6 +16,7 @@
 #include "polygon-runs.h"
 #include "read.h"
 #include "result.h"
+#include "value-names.h"
 #include "zonal.h"
 
 namespace {
@@ -1314,7 +1315,7 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
   std::vector<Place> first(sets.size());
   std::vector<R_xlen_t> stride(sets.size());
   R_xlen_t next = 1;
-  char layer[512];
+  char layer[512], name[48];
   for (const Part &part : s.plan()) {
     if (!part.frac) {
       for (size_t k = part.first; k < part.first + part.count; k++, next++) {
@@ -1339,7 +1340,8 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
         for (R_xlen_t z = 0; z < zones; z++) {
           p[z] = s.has_total(set, z) ? 0 : NA_REAL;
         }
-        Rf_setAttrib(col, Rf_install("value"), Rf_ScalarReal(v.v));
+        value_name(v.v, name, sizeof name);
+        Rf_setAttrib(col, Rf_install("value"), Rf_mkString(name));
         if (l.count > 1) {
           layer_name(l, c.layer, layer, sizeof layer);
           Rf_setAttrib(col, Rf_install("layer"), Rf_mkString(layer));

@@ -387,17 +387,21 @@ for (k in seq_len(nrow(functions))) {
 
 # Only the case itself runs under torture when asked, error path included:
 # evaluating its arguments, the call, and the condition it may raise.
+# The memory available at the call, which a refusal for memory reports, is
+# the system's and changes from one run to the next: it is left out.
 outcome <- function(expr, torture = FALSE) {
   tryCatch(
     {
       gctorture(torture)
       value <- eval(expr)
       gctorture(FALSE)
+      if (inherits(value, "kelbim_fault")) value$memory <- NULL
       list(value = value)
     },
     error = function(e) {
       gctorture(FALSE)
-      list(error = conditionMessage(e))
+      list(error = sub("can hold \\([^)]*\\)", "can hold (...)",
+                       conditionMessage(e)))
     }
   )
 }
