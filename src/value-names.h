@@ -15,10 +15,11 @@
 #include <stdlib.h>
 #include <string.h>
 
-// v, finite, in at most `size` characters at out (48 are enough).
+// v, finite, in at most `size` characters at out (32 are enough: the
+// longer of the two notations is never taken).
 inline void value_name(double v, char *out, size_t size) {
   const bool subnormal = v != 0 && fabs(v) < DBL_MIN;
-  char sci[48];
+  char sci[64];
   int digits = subnormal ? 1 : 15;
   for (; digits < 17; digits++) {
     snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
@@ -35,13 +36,16 @@ inline void value_name(double v, char *out, size_t size) {
   const char *mantissa = sci;
   int significant = 0;
   for (const char *c = mantissa; *c; c++) significant += *c >= '0' && *c <= '9';
-  char scientific[48], fixed[400];
+  char scientific[96], fixed[400];
   snprintf(scientific, sizeof scientific, "%se%c%02d", mantissa,
            exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
   const int decimals = significant - 1 - exponent > 0 ? significant - 1 - exponent : 0;
   snprintf(fixed, sizeof fixed, "%.*f", decimals, v);
   const char *name = strlen(fixed) <= strlen(scientific) ? fixed : scientific;
-  snprintf(out, size, "%s", name);
+  size_t n = strlen(name);
+  if (n >= size) n = size - 1;
+  memcpy(out, name, n);
+  out[n] = '\0';
 }
 
 #endif
