@@ -219,7 +219,7 @@ summarise_cells <- function(dimension, extent, cells, values = NULL,
 summary_frame <- function(summary) {
   names <- names(summary)
   for (k in seq_along(summary)) {
-    value <- attr(summary[[k]], "value")
+    value <- attr(summary[[k]], "name")
     if (is.null(value)) next
     layer <- attr(summary[[k]], "layer")
     names[k] <- paste0(names[k], "_", value,

@@ -20,12 +20,10 @@
 inline void value_name(double v, char *out, size_t size) {
   const bool subnormal = v != 0 && fabs(v) < DBL_MIN;
   char sci[64];
-  int digits = subnormal ? 1 : 15;
-  for (; digits < 17; digits++) {
+  for (int digits = subnormal ? 1 : 15;; digits++) {
     snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
-    if (strtod(sci, nullptr) == v) break;
+    if (digits == 17 || strtod(sci, nullptr) == v) break;
   }
-  snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
   // The mantissa's digits without trailing zeros, and the exponent.
   char *e = strchr(sci, 'e');
   const int exponent = atoi(e + 1);

@@ -58,31 +58,50 @@ struct IdRun {
   R_xlen_t n;
 };
 
-// Sorts runs of ids from 1 to R's integer maximum by id, those of one id in
-// the order they come: a radix sort of the ids in digits of 11 bits, the
-// least first, passing over the digits that all share. `spare` is scratch
-// space.
-void sort_runs(std::vector<IdRun> *runs, std::vector<IdRun> *spare) {
-  const size_t n = runs->size();
+// Sorts v by key(element), a whole number below 2^(11 * digits), by a
+// radix sort in digits of 11 bits, the least first, passing over the
+// digits that all share: a few passes of counting and moving instead of the
+// comparisons of a sort by comparison, elements of one key in the order
+// they come. `spare` is scratch space; each pass counts its steps on
+// `countdown`.
+template <int digits, typename T, typename KeyOf>
+void radix_sort(std::vector<T> *v, std::vector<T> *spare, KeyOf key,
+                Countdown *countdown) {
+  const size_t n = v->size();
+  if (n == 0) return;
   spare->resize(n);
-  IdRun *a = runs->data();
-  IdRun *b = spare->data();
-  for (int shift = 0; shift < 31; shift += 11) {
-    R_xlen_t count[2048] = {0};
-    for (size_t i = 0; i < n; i++) count[(a[i].id >> shift) & 2047]++;
-    if (n == 0 || count[(a[0].id >> shift) & 2047] == static_cast<R_xlen_t>(n)) {
-      continue;
-    }
+  T *a = v->data();
+  T *b = spare->data();
+  // The counts of each digit's values, all digits at once.
+  R_xlen_t count[digits][2048] = {{0}};
+  for (size_t i = 0; i < n; i++) {
+    const uint64_t k = key(a[i]);
+    for (int d = 0; d < digits; d++) count[d][(k >> (11 * d)) & 2047]++;
+  }
+  for (int d = 0; d < digits; d++) {
+    countdown->step(static_cast<int64_t>(n));
+    R_xlen_t *c = count[d];
+    const int shift = 11 * d;
+    if (c[(key(a[0]) >> shift) & 2047] == static_cast<R_xlen_t>(n)) continue;
     R_xlen_t at = 0;
-    for (R_xlen_t &c : count) {
-      const R_xlen_t m = c;
-      c = at;
+    for (int k = 0; k < 2048; k++) {
+      const R_xlen_t m = c[k];
+      c[k] = at;
       at += m;
     }
-    for (size_t i = 0; i < n; i++) b[count[(a[i].id >> shift) & 2047]++] = a[i];
+    for (size_t i = 0; i < n; i++) b[c[(key(a[i]) >> shift) & 2047]++] = a[i];
     std::swap(a, b);
   }
-  if (a != runs->data()) runs->swap(*spare);
+  if (a != v->data()) v->swap(*spare);
+}
+
+// Sorts runs of ids from 1 to R's integer maximum by id, those of one id in
+// the order they come.
+void sort_runs(std::vector<IdRun> *runs, std::vector<IdRun> *spare,
+               Countdown *countdown) {
+  radix_sort<3>(runs, spare,
+                [](const IdRun &r) { return static_cast<uint64_t>(r.id); },
+                countdown);
 }
 
 // A cell of the grid and the place of its values in a zone's own copy of
@@ -204,49 +223,16 @@ inline double value_of(Key key) {
   return v;
 }
 
-// Sorts the keys of doubles by a radix sort in digits of 11 bits, the least
-// first, passing over the digits that all share: a few passes of counting
-// and moving instead of the comparisons of a sort by comparison. `spare` is
-// scratch space as large as the keys; each pass counts its steps on
-// `countdown`.
+// Sorts the keys of doubles: by comparison where they are few, else by
+// radix_sort().
 void sort_keys(std::vector<Key> *keys, std::vector<Key> *spare,
                Countdown *countdown) {
-  const size_t n = keys->size();
-  if (n < 256) {
+  if (keys->size() < 256) {
     std::sort(keys->begin(), keys->end(),
               [](Key a, Key b) { return a.k < b.k; });
     return;
   }
-  spare->resize(n);
-  Key *a = keys->data();
-  Key *b = spare->data();
-  const int digits = 6;
-  // The counts of each digit's values, all six at once.
-  R_xlen_t count[digits][2048] = {{0}};
-  for (size_t i = 0; i < n; i++) {
-    const uint64_t k = a[i].k;
-    count[0][k & 2047]++;
-    count[1][(k >> 11) & 2047]++;
-    count[2][(k >> 22) & 2047]++;
-    count[3][(k >> 33) & 2047]++;
-    count[4][(k >> 44) & 2047]++;
-    count[5][k >> 55]++;
-  }
-  for (int d = 0; d < digits; d++) {
-    countdown->step(static_cast<int64_t>(n));
-    R_xlen_t *c = count[d];
-    const int shift = 11 * d;
-    if (c[(a[0].k >> shift) & 2047] == static_cast<R_xlen_t>(n)) continue;
-    R_xlen_t at = 0;
-    for (int k = 0; k < 2048; k++) {
-      const R_xlen_t m = c[k];
-      c[k] = at;
-      at += m;
-    }
-    for (size_t i = 0; i < n; i++) b[c[(a[i].k >> shift) & 2047]++] = a[i];
-    std::swap(a, b);
-  }
-  if (a != keys->data()) memcpy(keys->data(), a, n * sizeof(Key));
+  radix_sort<6>(keys, spare, [](Key k) { return k.k; }, countdown);
 }
 
 // The share of one value in a zone, for a column of frac or weighted_frac.
@@ -1341,7 +1327,7 @@ SEXP result_of(const Summaries &s, SEXP made, const Layers &l,
           p[z] = s.has_total(set, z) ? 0 : NA_REAL;
         }
         value_name(v.v, name, sizeof name);
-        Rf_setAttrib(col, Rf_install("value"), Rf_mkString(name));
+        Rf_setAttrib(col, Rf_install("name"), Rf_mkString(name));
         if (l.count > 1) {
           layer_name(l, c.layer, layer, sizeof layer);
           Rf_setAttrib(col, Rf_install("layer"), Rf_mkString(layer));
@@ -1477,7 +1463,7 @@ SEXP summarise_cells_(SEXP dimension, SEXP extent, SEXP cells, SEXP values,
         }
       }
       std::vector<IdRun> spare;
-      sort_runs(&order, &spare);
+      sort_runs(&order, &spare, &rows);
       zones = 0;
       for (size_t k = 0; k < order.size(); k++) {
         zones += k == 0 || order[k].id != order[k - 1].id;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "check.h"
+#include "gmp-doubles.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ private:
   mpz_t sum_, term_;
 };
 
-bool same(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
+using gmp_doubles::same;
 
 // One sum given to both: terms of one, two or three factors, each added by
 // the accumulator's entry for that many, and a list of doubles added as a

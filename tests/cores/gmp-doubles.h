@@ -1,9 +1,10 @@
 #ifndef KELBIM_CORES_GMP_DOUBLES_H
 #define KELBIM_CORES_GMP_DOUBLES_H
 
-// What the test programs of the geometry's cores (orient.cpp, wide.cpp)
-// share: doubles as GMP's exact numbers, the check that a double is a
-// number rounded to the nearest, and doubles drawn over the whole range.
+// What the test programs of the cores (exact-sum.cpp, orient.cpp,
+// wide.cpp) share: doubles as GMP's exact numbers, the check that a double
+// is a number rounded to the nearest, and doubles drawn over the whole
+// range.
 #include <gmp.h>
 
 #include <float.h>
